@@ -1,0 +1,72 @@
+#include "BatchHost.h"
+
+#include <csignal>
+#include <ctime>
+#include <string>
+
+namespace scrubwell::batch {
+
+namespace {
+
+volatile std::sig_atomic_t haltSignalled = 0;
+
+constexpr double kProgressInterval = 0.1;
+
+}  // namespace
+
+void BatchHost::RequestHalt() { haltSignalled = 1; }
+
+BatchHost::BatchHost(std::FILE* out, std::FILE* err, bool showProgress)
+    : out_(out), err_(err), showProgress_(showProgress) {}
+
+void BatchHost::AppendStatus(std::string_view text) {
+    FinishProgress();
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+void BatchHost::WriteErrorLine(std::string_view text) {
+    FinishProgress();
+    std::fwrite(text.data(), 1, text.size(), err_);
+    std::fputc('\n', err_);
+    std::fflush(err_);
+}
+
+void BatchHost::ReportFailure(const Failure& failure, FailingPart part) {
+    for (const auto& line : FailureReportLines(failure, part)) WriteErrorLine(line);
+}
+
+void BatchHost::ShowRefusal(Refusal refusal) { WriteErrorLine(RefusalMessageOf(refusal).Text); }
+
+double BatchHost::ClockSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BatchHost::PumpEvents() {
+    if (haltSignalled && !haltHandled_ && run_ != nullptr) {
+        haltHandled_ = true;
+        AppendStatus("Halt command issued.");
+        run_->HaltRequested = true;
+    }
+    if (!showProgress_ || run_ == nullptr) return;
+    double now = ClockSeconds();
+    if (now < nextProgressAt_) return;
+    nextProgressAt_ = now + kProgressInterval;
+    // The same words as the window's progress line, blank before the count included.
+    std::string line = "\rProcessed  " + std::to_string(run_->ProcessedCount) + " objects.";
+    std::fwrite(line.data(), 1, line.size(), err_);
+    std::fflush(err_);
+    progressShown_ = true;
+}
+
+void BatchHost::FinishProgress() {
+    if (!progressShown_) return;
+    progressShown_ = false;
+    std::fputc('\n', err_);
+    std::fflush(err_);
+}
+
+}  // namespace scrubwell::batch

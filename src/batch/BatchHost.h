@@ -1,0 +1,47 @@
+#pragma once
+// The terminal as the run's host: status lines on standard output, failure
+// reports and refusals on standard error, a progress line while standard error
+// is a terminal, and Ctrl-C as the halt button.
+
+#include <cstdio>
+#include <string_view>
+
+#include "FilterRun.h"
+#include "RunCommand.h"
+
+namespace scrubwell::batch {
+
+class BatchHost : public RunCommandHost {
+public:
+    BatchHost(std::FILE* out, std::FILE* err, bool showProgress);
+
+    void Attach(FilterRun* run) { run_ = run; }
+
+    void AppendStatus(std::string_view text) override;
+    void ReportFailure(const Failure& failure, FailingPart part) override;
+    void ShowRefusal(Refusal refusal) override;
+    void PumpEvents() override;
+    void SetEditorEnabled(bool) override {}
+    void SetHaltEnabled(bool) override {}
+    void SetIdleFlag(bool) override {}
+    double ClockSeconds() override;
+
+    // Ends the progress line so that later output starts on a line of its own.
+    void FinishProgress();
+
+    // Set from the signal handler; read between objects.
+    static void RequestHalt();
+
+private:
+    void WriteErrorLine(std::string_view text);
+
+    std::FILE* out_;
+    std::FILE* err_;
+    bool showProgress_;
+    bool progressShown_ = false;
+    bool haltHandled_ = false;
+    double nextProgressAt_ = 0;
+    FilterRun* run_ = nullptr;
+};
+
+}  // namespace scrubwell::batch

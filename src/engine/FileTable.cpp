@@ -1,0 +1,169 @@
+#include "FileTable.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "LineReader.h"
+#include "LineWriter.h"
+
+namespace scrubwell {
+
+struct FileTable::OpenFile {
+    std::string Path;
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    std::unique_ptr<LineReader> Reader;  // exactly one of the two is set
+    std::unique_ptr<LineWriter> Writer;
+};
+
+namespace {
+
+Failure OpenFailure(int error, const std::string& path, bool forWrite) {
+    std::string detail = path + " (" + std::strerror(error) + ")";
+    if (error == ENOENT) return Failure::Make(forWrite ? kPathNotFound : kFileNotFound, detail);
+    if (error == ENOSPC || error == EDQUOT) return Failure::Make(kDiskFull, detail);
+    return Failure::Make(kPathFileAccessError, detail);
+}
+
+Failure NotOpen(int32_t fileNumber) {
+    return Failure::Make(kBadFileNameOrNumber, "file number " + std::to_string(fileNumber) + " is not open");
+}
+
+}  // namespace
+
+FileTable::FileTable() = default;
+FileTable::~FileTable() { CloseAll(); }
+
+FileTable::OpenFile* FileTable::Find(int32_t fileNumber) const {
+    if (fileNumber < 1 || static_cast<size_t>(fileNumber) > slots_.size()) return nullptr;
+    return slots_[static_cast<size_t>(fileNumber) - 1].get();
+}
+
+int32_t FileTable::Insert(std::unique_ptr<OpenFile> file) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i]) {
+            slots_[i] = std::move(file);
+            return static_cast<int32_t>(i + 1);
+        }
+    }
+    slots_.push_back(std::move(file));
+    return static_cast<int32_t>(slots_.size());
+}
+
+bool FileTable::SameAsAnOpenFile(uint64_t device, uint64_t inode) const {
+    for (const auto& slot : slots_) {
+        if (slot && slot->Device == device && slot->Inode == inode) return true;
+    }
+    return false;
+}
+
+Result<int32_t> FileTable::OpenForRead(const std::string& path) {
+    if (path.empty()) return Failure::Make(kBadFileNameOrNumber, "no file name given");
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return OpenFailure(errno, path, false);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return OpenFailure(error, path, false);
+    }
+    auto file = std::make_unique<OpenFile>();
+    file->Path = path;
+    file->Device = info.st_dev;
+    file->Inode = info.st_ino;
+    file->Reader = std::make_unique<LineReader>(fd, path);
+    return Insert(std::move(file));
+}
+
+Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
+    if (path.empty()) return Failure::Make(kBadFileNameOrNumber, "no file name given");
+    auto alreadyOpen = [&path] { return Failure::Make(kFileAlreadyOpen, path + " is the same file as one that is open"); };
+    // Judged before anything is created or emptied, and again on what was
+    // actually opened, so no spelling or link of an open file gets through.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && SameAsAnOpenFile(before.st_dev, before.st_ino)) return alreadyOpen();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return OpenFailure(errno, path, true);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        int error = errno;
+        ::close(fd);
+        return OpenFailure(error, path, true);
+    }
+    if (SameAsAnOpenFile(info.st_dev, info.st_ino)) {
+        ::close(fd);
+        return alreadyOpen();
+    }
+    // Devices such as /dev/null and /dev/full cannot be truncated; only regular files are emptied.
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        int error = errno;
+        ::close(fd);
+        return OpenFailure(error, path, true);
+    }
+    auto file = std::make_unique<OpenFile>();
+    file->Path = path;
+    file->Device = info.st_dev;
+    file->Inode = info.st_ino;
+    file->Writer = std::make_unique<LineWriter>(fd, path);
+    return Insert(std::move(file));
+}
+
+Result<std::string_view> FileTable::ReadLine(int32_t fileNumber) {
+    OpenFile* file = Find(fileNumber);
+    if (!file || !file->Reader) return NotOpen(fileNumber);
+    return file->Reader->ReadLine();
+}
+
+Result<bool> FileTable::AtEnd(int32_t fileNumber) {
+    OpenFile* file = Find(fileNumber);
+    if (!file || !file->Reader) return NotOpen(fileNumber);
+    return file->Reader->AtEnd();
+}
+
+Status FileTable::WriteLine(int32_t fileNumber, std::string_view text) {
+    OpenFile* file = Find(fileNumber);
+    if (!file || !file->Writer) return NotOpen(fileNumber);
+    return file->Writer->WriteLine(text);
+}
+
+Status FileTable::Flush(int32_t fileNumber) {
+    OpenFile* file = Find(fileNumber);
+    if (!file || !file->Writer) return NotOpen(fileNumber);
+    return file->Writer->Flush();
+}
+
+Status FileTable::Close(int32_t fileNumber) {
+    OpenFile* file = Find(fileNumber);
+    if (!file) return NotOpen(fileNumber);
+    std::unique_ptr<OpenFile> closing = std::move(slots_[static_cast<size_t>(fileNumber) - 1]);
+    if (closing->Writer) return closing->Writer->Close();
+    closing->Reader->Close();
+    return std::nullopt;
+}
+
+void FileTable::CloseAll() {
+    for (auto& slot : slots_) {
+        if (slot && slot->Writer) slot->Writer->Close();
+        slot.reset();
+    }
+    slots_.clear();
+}
+
+bool FileTable::IsOpen(int32_t fileNumber) const { return Find(fileNumber) != nullptr; }
+
+int64_t FileTable::LineNumber(int32_t fileNumber) const {
+    OpenFile* file = Find(fileNumber);
+    return file && file->Reader ? file->Reader->LineNumber() : 0;
+}
+
+std::string FileTable::PathOf(int32_t fileNumber) const {
+    OpenFile* file = Find(fileNumber);
+    return file ? file->Path : std::string();
+}
+
+}  // namespace scrubwell

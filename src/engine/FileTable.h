@@ -1,0 +1,57 @@
+#pragma once
+// The program's open text files, by file number. A new number is the lowest
+// one not in use, counting from 1. Reading hands out views into a large
+// buffer; writing goes through one. Every line written ends with CR LF.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Result.h"
+
+namespace scrubwell {
+
+class LineReader;
+class LineWriter;
+
+class FileTable {
+public:
+    FileTable();
+    ~FileTable();
+    FileTable(const FileTable&) = delete;
+    FileTable& operator=(const FileTable&) = delete;
+
+    Result<int32_t> OpenForRead(const std::string& path);
+    // Refused with 55 when the path is the same file (device and inode) as
+    // one that is open; then nothing is created or emptied.
+    Result<int32_t> OpenForWrite(const std::string& path);
+
+    // The view stays valid until the next operation on that file number.
+    Result<std::string_view> ReadLine(int32_t fileNumber);
+    Result<bool> AtEnd(int32_t fileNumber);
+    Status WriteLine(int32_t fileNumber, std::string_view text);
+    // Hands everything buffered for that file to the system.
+    Status Flush(int32_t fileNumber);
+    // Closing a file being written flushes it first; a failure to do so is
+    // reported, the file is closed regardless.
+    Status Close(int32_t fileNumber);
+    // Closes every file, keeping what was written so far.
+    void CloseAll();
+
+    bool IsOpen(int32_t fileNumber) const;
+    // Number of the last line read from that file, for failure descriptions.
+    int64_t LineNumber(int32_t fileNumber) const;
+    std::string PathOf(int32_t fileNumber) const;
+
+private:
+    struct OpenFile;
+    OpenFile* Find(int32_t fileNumber) const;
+    int32_t Insert(std::unique_ptr<OpenFile> file);
+    bool SameAsAnOpenFile(uint64_t device, uint64_t inode) const;
+
+    std::vector<std::unique_ptr<OpenFile>> slots_;  // slot i holds number i+1
+};
+
+}  // namespace scrubwell

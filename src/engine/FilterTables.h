@@ -1,0 +1,75 @@
+#pragma once
+// The filter list the run tests against: named rectangles, item entries and
+// the facet number. Readers scan from slot 0 and stop at the first empty Name.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "WorldObject.h"
+
+namespace scrubwell {
+
+constexpr int32_t kTableSlots = 501;  // slots 0 to 500
+
+struct FilterRectangle {
+    std::string Name;
+    int32_t X1 = 0;
+    int32_t Y1 = 0;
+    int32_t X2 = 0;
+    int32_t Y2 = 0;
+    friend bool operator==(const FilterRectangle&, const FilterRectangle&) = default;
+};
+
+struct FilterItem {
+    std::string Name;
+    std::string Code;
+    friend bool operator==(const FilterItem&, const FilterItem&) = default;
+};
+
+using RectangleTable = std::array<FilterRectangle, kTableSlots>;
+using ItemTable = std::array<FilterItem, kTableSlots>;
+
+void EmptyTable(RectangleTable& table);
+void EmptyTable(ItemTable& table);
+
+// Number of slots in use before the first empty Name.
+int32_t UsedSlots(const RectangleTable& table);
+int32_t UsedSlots(const ItemTable& table);
+
+// True when the point lies in a rectangle of the table (bounds inclusive,
+// never swapped).
+bool IsInRectangleTable(const RectangleTable& table, int32_t x, int32_t y);
+
+// The program-wide filter list. The item table is reached for writing only
+// through MutableItemList, which drops the code index, so IsInItemList always
+// answers for the table as it is now (a list can be loaded during a run).
+class FilterTables {
+public:
+    FilterTables();
+
+    RectangleTable RectangleList;
+    int32_t FacetNumber = 0;
+
+    const ItemTable& ItemList() const { return itemList_; }
+    ItemTable& MutableItemList();
+
+    bool IsInRectangleList(const WorldObject& object) const;
+    bool IsInItemList(std::string_view code) const;
+    bool IsOnFacet(const WorldObject& object) const { return object.Facet == FacetNumber; }
+
+private:
+    struct TransparentHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    void RebuildItemIndex() const;
+
+    ItemTable itemList_;
+    mutable std::unordered_set<std::string, TransparentHash, std::equal_to<>> itemIndex_;
+    mutable bool itemIndexStale_ = true;
+};
+
+}  // namespace scrubwell

@@ -1,0 +1,52 @@
+#pragma once
+// The Run command: checks the files and filter choices, refuses what cannot
+// run, logs the summary and performs the filter run. The window and the batch
+// front end both go through it, so they refuse and report alike.
+
+#include <string>
+#include <string_view>
+
+#include "FilterRun.h"
+
+namespace scrubwell {
+
+// The filter choices as the user set them, before any check.
+struct RunRequest {
+    std::string InputFileName;
+    std::string OutputFileName;
+    bool FacetChecked = false;
+    bool FacetIn = false;
+    std::string FacetText;  // as typed
+    bool RectanglesChecked = false;
+    bool RectanglesIn = false;
+    bool ItemsChecked = false;
+    bool ItemsEqual = false;
+};
+
+enum class Refusal { NoFiles, NoFacet, NoRectangles, NoItems, NoFilter };
+
+struct RefusalMessage {
+    std::string_view Text;
+    std::string_view Title;
+};
+
+RefusalMessage RefusalMessageOf(Refusal refusal);
+
+class RunCommandHost : public RunHost {
+public:
+    // A refusal is told before anything else happens (information box, OK).
+    virtual void ShowRefusal(Refusal refusal) = 0;
+    // The facet text was empty: the cursor goes to it.
+    virtual void FocusFacetText() {}
+    // Empties the status log before the summary.
+    virtual void ClearStatus() {}
+};
+
+// The summary lines, in the order they are appended.
+std::string FacetSummaryLine(const RunOptions& options, const std::string& facetText);
+std::string RectangleSummaryLine(const RunOptions& options);
+std::string ItemSummaryLine(const RunOptions& options);
+
+RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTables& filters, RunCommandHost& host);
+
+}  // namespace scrubwell

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace scrubwell {
+
+// The filter choices a run starts from; at least one Use flag is set.
+struct RunOptions {
+    bool UseItems = false;
+    bool ItemsEqual = false;       // "Equal To"; otherwise "Not Equal"
+    bool UseRectangles = false;
+    bool RectanglesIn = false;     // "In Rectangle"; otherwise "Not In Rectangle"
+    bool UseFacet = false;
+    bool FacetEqual = false;       // "In Facet"; otherwise "Not in Facet"
+};
+
+}  // namespace scrubwell

@@ -1,0 +1,59 @@
+#pragma once
+// Reads a world file object by object. Between objects it lets queued events
+// run; inside a block it does not, to keep the per-line cost low.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "RunHost.h"
+#include "WorldObject.h"
+#include "fileHandler.h"
+
+namespace scrubwell {
+
+// A block whose text passes this size ends the run (Out of memory), so a
+// file without empty lines cannot exhaust memory.
+constexpr size_t kMaxBlockBytes = size_t{256} << 20;
+
+class WorldReader {
+public:
+    WorldReader(fileHandler& readHandler, fileHandler& writeHandler, RunHost& host)
+        : readHandler_(readHandler), writeHandler_(writeHandler), host_(host) {}
+
+    // The files of the current run; "[EOF]" met between objects is written to
+    // the output.
+    void Attach(int32_t inputFileNumber, int32_t outputFileNumber) {
+        inputFileNumber_ = inputFileNumber;
+        outputFileNumber_ = outputFileNumber;
+    }
+
+    // The next object into 'target' (an empty object at "[EOF]", at the end of
+    // the input, after a failure, or when abandoned). A failure is reported
+    // here, with every open file closed and the idle flag set.
+    void ReadNext(WorldObject& target);
+    // The same, as an independent copy.
+    WorldObject ReadObject();
+
+    // Set while events run inside ReadNext (the program is ending): the
+    // reader then stops at once and returns an empty object.
+    void SetAbandonFlag(const bool* abandoned) { abandoned_ = abandoned; }
+
+    const WorldObject& Working() const { return WorkingObject; }
+
+private:
+    enum class Step { Header, EndOfObjects, Failed };
+    Step FindHeader(std::string_view& header);
+    bool ReadBlock();
+    Status TakePositionLine(std::string_view line);
+    void Fail(const Failure& failure);
+
+    fileHandler& readHandler_;
+    fileHandler& writeHandler_;
+    RunHost& host_;
+    int32_t inputFileNumber_ = 0;
+    int32_t outputFileNumber_ = 0;
+    const bool* abandoned_ = nullptr;
+    WorldObject WorkingObject;
+};
+
+}  // namespace scrubwell
