@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the Release build
+# (engine, batch, window tests offscreen and one under Xvfb), the engine
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# short run of each fuzz target. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")"
+# shellcheck source=scripts/install-deps.sh
+source scripts/install-deps.sh
+scrubwell_install_missing
+
+jobs=$(nproc)
+fuzz_seconds=${SCRUBWELL_FUZZ_SECONDS:-20}
+
+echo "== Release build and tests"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSCRUBWELL_WERROR=ON
+cmake --build build -j"$jobs"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+echo "== Engine tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSCRUBWELL_WERROR=ON \
+  -DSCRUBWELL_SANITIZE=ON -DSCRUBWELL_GUI=OFF -DSCRUBWELL_BENCH=OFF
+cmake --build build-sanitize -j"$jobs"
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j"$jobs")
+
+echo "== Fuzz smoke runs (${fuzz_seconds} s each)"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DSCRUBWELL_FUZZ=ON -DSCRUBWELL_GUI=OFF -DSCRUBWELL_BENCH=OFF -DSCRUBWELL_FUZZ_SECONDS="$fuzz_seconds"
+cmake --build build-fuzz -j"$jobs"
+(cd build-fuzz && ctest --output-on-failure -L fuzz)
+
+echo "All tests passed."
