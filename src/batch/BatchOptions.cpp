@@ -35,6 +35,14 @@ std::optional<bool> Sense(std::string_view value, std::string_view yes, std::str
     return std::nullopt;
 }
 
+bool IsKnownOption(std::string_view name) {
+    for (std::string_view known : {"--input", "--output", "--list", "--items", "--rectangles", "--facet",
+                                   "--facet-sense"}) {
+        if (name == known) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::variant<BatchOptions, UsageError> ParseBatchOptions(int argc, const char* const* argv) {
@@ -46,10 +54,11 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(int argc, const char* c
             continue;
         }
         if (argument.substr(0, 2) != "--") return UsageError{"unexpected argument \"" + std::string(argument) + "\""};
-        std::string_view name = argument;
+        std::string_view name = argument.substr(0, argument.find('='));
+        // An unknown option is named as such, not as one missing its value.
+        if (!IsKnownOption(name)) return UsageError{"unknown option " + std::string(name)};
         std::string value;
         if (size_t equals = argument.find('='); equals != std::string_view::npos) {
-            name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         } else {
             if (i + 1 >= argc) return UsageError{std::string(name) + " needs a value"};

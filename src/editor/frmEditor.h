@@ -4,19 +4,83 @@
 
 #include <QDialog>
 
+#include "EditorControls.h"
+#include "FileDialog.h"
+#include "FilterTables.h"
+#include "MessageBox.h"
 #include "Platform.h"
 #include "ProgramState.h"
 
+class QCloseEvent;
+class QKeyEvent;
+
 namespace scrubwell::gui {
+
+inline const QString kEditorCaption = QStringLiteral("Rectangle and Item List Editor");
 
 class frmEditor : public QDialog {
     Q_OBJECT
 public:
+    // Opening the window: translucency, the program-wide tables copied in,
+    // the list boxes filled. Each opening is a new window.
     frmEditor(ProgramState& state, const Platform& platform, QWidget* parent = nullptr);
 
+    // Open a list file into the editor's tables; true once a file was chosen
+    // (the tables then hold what was read, also after a read failure).
+    bool LoadList();
+    // Write the editor's tables to a chosen file; true only when written.
+    bool SaveList();
+
+    const RectangleTable& EditorRectangleList() const { return editorRectangleList_; }
+    const ItemTable& EditorItemList() const { return editorItemList_; }
+    bool ListChanged() const { return listChanged_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+public slots:
+    // Every way of dismissing the dialog runs the close sequence.
+    void reject() override;
+
 private:
+    void Form_Load();
+    void FillListBoxes();
+    void SetListChanged(bool changed);
+    void ConnectEvents();
+
+    void lstRectangle_Click();
+    void lstItem_Click();
+
+    void mnuAddRect_Click();
+    void mnuEditRect_Click();
+    void mnuRemoveRect_Click();
+    void mnuAddItem_Click();
+    void mnuEditItem_Click();
+    void mnuRemoveItem_Click();
+    void RemoveRectangleAt(int32_t index);
+    void RemoveItemAt(int32_t index);
+    void ClearRectangleFields();
+    void ClearItemFields();
+    bool RectangleFieldsEmpty() const;
+    bool ItemFieldsEmpty() const;
+    void ShowNotice(const QString& text);
+
+    void mnuLoad_Click();
+    void mnuSave_Click();
+    void mnuClose_Click();
+    // Sets 'cancel' to keep the window open; otherwise hands the tables over.
+    void Form_Unload(bool& cancel);
+    MessageAnswer AskToSave(const QString& text, const QString& title);
+    void HandOverTables();
+
     ProgramState& state_;
     Platform platform_;
+    EditorControls controls_;
+    CommonDialog cdlgEdit_;
+    RectangleTable editorRectangleList_;
+    ItemTable editorItemList_;
+    bool listChanged_ = false;
 };
 
 }  // namespace scrubwell::gui

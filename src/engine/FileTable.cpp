@@ -131,6 +131,17 @@ Status FileTable::WriteLine(int32_t fileNumber, std::string_view text) {
     return file->Writer->WriteLine(text);
 }
 
+Status FileTable::WriteRaw(int32_t fileNumber, std::string_view bytes) {
+    OpenFile* file = Find(fileNumber);
+    if (!file || !file->Writer) return NotOpen(fileNumber);
+    return file->Writer->WriteRaw(bytes);
+}
+
+LineReader* FileTable::ReaderOf(int32_t fileNumber) const {
+    OpenFile* file = Find(fileNumber);
+    return file ? file->Reader.get() : nullptr;
+}
+
 Status FileTable::Flush(int32_t fileNumber) {
     OpenFile* file = Find(fileNumber);
     if (!file || !file->Writer) return NotOpen(fileNumber);

@@ -32,6 +32,8 @@ public:
     Result<std::string_view> ReadLine(int32_t fileNumber);
     Result<bool> AtEnd(int32_t fileNumber);
     Status WriteLine(int32_t fileNumber, std::string_view text);
+    // Bytes that already hold their line ends.
+    Status WriteRaw(int32_t fileNumber, std::string_view bytes);
     // Hands everything buffered for that file to the system.
     Status Flush(int32_t fileNumber);
     // Closing a file being written flushes it first; a failure to do so is
@@ -41,6 +43,10 @@ public:
     void CloseAll();
 
     bool IsOpen(int32_t fileNumber) const;
+    // The reader of an open input, for the object reader's block reads; null
+    // when that number is not open for reading. Fetch it anew after events
+    // have run, since they may close files.
+    LineReader* ReaderOf(int32_t fileNumber) const;
     // Number of the last line read from that file, for failure descriptions.
     int64_t LineNumber(int32_t fileNumber) const;
     std::string PathOf(int32_t fileNumber) const;

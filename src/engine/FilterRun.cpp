@@ -113,6 +113,13 @@ FilterRun::Flow FilterRun::RewindInput(int32_t linesToSkip) {
 }
 
 FilterRun::Flow FilterRun::WriteObject(const WorldObject& object) {
+    if (object.RawIsOutput()) {
+        if (Status failed = engine_.Files.WriteRaw(outputFileNumber_, object.RawBytes())) {
+            Fail(*failed);
+            return Flow::Stop;
+        }
+        return Flow::Continue;
+    }
     fileHandler& out = engine_.WriteHandler;
     for (int32_t slot = 0; slot <= object.LineCount(); ++slot) {
         if (object.Line(slot).empty()) break;
@@ -131,7 +138,8 @@ FilterRun::Flow FilterRun::WriteObject(const WorldObject& object) {
 RunOutcome FilterRun::ObjectLoop(const RunOptions& options, int32_t& removedCount) {
     for (;;) {
         if (abandoned_) return RunOutcome::Abandoned;
-        Result<bool> atEnd = engine_.ReadHandler.AtEnd(inputFileNumber_);
+        LineReader* input = engine_.Files.ReaderOf(inputFileNumber_);
+        Result<bool> atEnd = input ? input->AtEnd() : engine_.Files.AtEnd(inputFileNumber_);
         if (!atEnd) {
             Fail(atEnd.failure());
             return RunOutcome::Failed;

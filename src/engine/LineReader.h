@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Result.h"
@@ -16,6 +17,16 @@ namespace scrubwell {
 // Longer lines end the read (Out of memory) instead of growing without bound.
 constexpr size_t kMaxLineBytes = size_t{256} << 20;
 
+// The lines of one block, read in one pass over the buffer.
+struct BlockRead {
+    // From the start of the header line to the end of the line that ended
+    // the block (the empty line, or the last line at the end of the input).
+    std::string_view Bytes;
+    bool EveryLineEndIsCrLf = true;
+    bool EndedByEmptyLine = false;
+    int64_t HeaderLineNumber = 0;
+};
+
 class LineReader {
 public:
     LineReader(int fd, std::string path);
@@ -23,21 +34,46 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    Result<bool> AtEnd();
+    Result<bool> AtEnd() {
+        if (begin_ != end_) {
+            keepFrom_ = begin_;
+            return false;
+        }
+        return AtEndAfterRefill();
+    }
     // Valid until the next call.
     Result<std::string_view> ReadLine();
+    bool LastLineEndedWithCrLf() const { return lastLineHadCr_; }
+
+    // Reads the lines after the last line read (the header of a block) up to
+    // the first empty line, which is used up, or the end of the input. The
+    // offsets (from the start of the header line) of lines that begin with
+    // "P=" are appended to 'positionLines'. The views stay valid until the
+    // next read. Fails with Out of memory past 'maxBytes'.
+    Result<BlockRead> ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes);
+
     int64_t LineNumber() const { return lineNumber_; }
+    const std::string& Path() const { return path_; }
     int Close();  // the close() result
 
 private:
+    enum class LineKind { Other, Empty, Position };
+    LineKind KindOfLineAt(size_t at) const;
+    bool CanJudgeLineAt(size_t at) const;
+    Result<BlockRead> FinishBlock(BlockRead& block, int64_t linesRead, size_t maxBytes);
     Status Refill();
+    Result<bool> AtEndAfterRefill();
     Failure ReadFailure(int error) const;
+    Failure TooLong(const char* what) const;
 
     int fd_;
     std::string path_;
     std::vector<char> buffer_;
-    size_t begin_ = 0;  // first unread byte
-    size_t end_ = 0;    // one past the last byte read from the file
+    size_t begin_ = 0;          // first unread byte
+    size_t end_ = 0;            // one past the last byte read from the file
+    size_t keepFrom_ = 0;       // a refill keeps the bytes from here on
+    size_t lastLineStart_ = 0;
+    bool lastLineHadCr_ = false;
     bool eof_ = false;
     int64_t lineNumber_ = 0;
 };

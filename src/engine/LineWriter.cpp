@@ -9,11 +9,11 @@
 namespace scrubwell {
 
 namespace {
-constexpr size_t kBufferBytes = size_t{1} << 20;
+constexpr size_t kBufferBytes = size_t{4} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
-LineWriter::LineWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)), buffer_(kBufferBytes) {}
+LineWriter::LineWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)), filling_(kBufferBytes) {}
 
 LineWriter::~LineWriter() { Close(); }
 
@@ -23,47 +23,126 @@ Failure LineWriter::WriteFailure(int error) const {
                                      std::to_string(linesWritten_));
 }
 
-Status LineWriter::WriteOut(const char* data, size_t size) {
+// 0, or the errno of the write that failed.
+int LineWriter::WriteAll(const char* data, size_t size) const {
     while (size > 0) {
         ssize_t put = ::write(fd_, data, size);
         if (put < 0) {
             if (errno == EINTR) continue;
-            return WriteFailure(errno);
+            return errno;
         }
         data += put;
         size -= static_cast<size_t>(put);
+    }
+    return 0;
+}
+
+Status LineWriter::WriteOut(const char* data, size_t size) {
+    int error = WriteAll(data, size);
+    if (error != 0) return WriteFailure(error);
+    return std::nullopt;
+}
+
+void LineWriter::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return pending_ || stopping_; });
+        if (!pending_) return;
+        bool skip = writeError_ != 0;
+        lock.unlock();
+        int error = skip ? 0 : WriteAll(writing_.data(), writingSize_);
+        lock.lock();
+        if (error != 0 && writeError_ == 0) writeError_ = error;
+        pending_ = false;
+        changed_.notify_all();
+    }
+}
+
+Status LineWriter::WaitForWriter() {
+    if (!writer_.joinable()) return std::nullopt;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !pending_; });
+    if (writeError_ != 0) return WriteFailure(writeError_);
+    return std::nullopt;
+}
+
+// The full buffer goes to the writer thread and its previous buffer comes
+// back to be filled, so no buffer is ever allocated after the first two.
+Status LineWriter::HandOverFullBuffer() {
+    if (used_ == 0) return std::nullopt;
+    if (Status failed = WaitForWriter()) return failed;
+    if (!writer_.joinable()) {
+        writing_.resize(kBufferBytes);
+        writer_ = std::thread([this] { WriterLoop(); });
+    }
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(filling_, writing_);
+        writingSize_ = used_;
+        pending_ = true;
+    }
+    changed_.notify_all();
+    used_ = 0;
+    return std::nullopt;
+}
+
+Status LineWriter::Append(std::string_view bytes) {
+    if (fd_ < 0) return Failure::Make(kBadFileNameOrNumber, "write to a closed file " + path_);
+    while (!bytes.empty()) {
+        if (used_ == filling_.size()) {
+            if (Status failed = HandOverFullBuffer()) return failed;
+        }
+        size_t room = filling_.size() - used_;
+        size_t take = bytes.size() < room ? bytes.size() : room;
+        std::memcpy(filling_.data() + used_, bytes.data(), take);
+        used_ += take;
+        bytes.remove_prefix(take);
     }
     return std::nullopt;
 }
 
 Status LineWriter::WriteLine(std::string_view text) {
-    if (fd_ < 0) return Failure::Make(kBadFileNameOrNumber, "write to a closed file " + path_);
     ++linesWritten_;
-    if (used_ + text.size() + kLineEnd.size() > buffer_.size()) {
-        if (Status failed = Flush()) return failed;
-        // A line larger than the buffer goes straight through.
-        if (text.size() + kLineEnd.size() > buffer_.size()) {
-            if (Status failed = WriteOut(text.data(), text.size())) return failed;
-            return WriteOut(kLineEnd.data(), kLineEnd.size());
-        }
+    if (fd_ >= 0 && used_ + text.size() + kLineEnd.size() <= filling_.size()) {
+        // An empty line may come as a view without storage, which memcpy must not see.
+        if (!text.empty()) std::memcpy(filling_.data() + used_, text.data(), text.size());
+        used_ += text.size();
+        std::memcpy(filling_.data() + used_, kLineEnd.data(), kLineEnd.size());
+        used_ += kLineEnd.size();
+        return std::nullopt;
     }
-    std::memcpy(buffer_.data() + used_, text.data(), text.size());
-    used_ += text.size();
-    std::memcpy(buffer_.data() + used_, kLineEnd.data(), kLineEnd.size());
-    used_ += kLineEnd.size();
-    return std::nullopt;
+    if (Status failed = Append(text)) return failed;
+    return Append(kLineEnd);
+}
+
+Status LineWriter::WriteRaw(std::string_view bytes) {
+    if (fd_ >= 0 && used_ + bytes.size() <= filling_.size()) {
+        if (!bytes.empty()) std::memcpy(filling_.data() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        return std::nullopt;
+    }
+    return Append(bytes);
 }
 
 Status LineWriter::Flush() {
-    if (fd_ < 0 || used_ == 0) return std::nullopt;
+    if (fd_ < 0) return std::nullopt;
+    if (Status failed = WaitForWriter()) return failed;
     size_t pending = used_;
     used_ = 0;  // whatever happens, the same bytes are not offered twice
-    return WriteOut(buffer_.data(), pending);
+    return WriteOut(filling_.data(), pending);
 }
 
 Status LineWriter::Close() {
     if (fd_ < 0) return std::nullopt;
     Status flushed = Flush();
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+    }
     int closed = ::close(fd_);
     int closeError = errno;
     fd_ = -1;

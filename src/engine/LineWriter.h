@@ -1,10 +1,17 @@
 #pragma once
-// Writes lines to a file descriptor through a large buffer, each followed by
-// CR LF.
+// Writes lines to a file descriptor through large buffers, each line followed
+// by CR LF. Once a file outgrows one buffer, full buffers are written by a
+// background thread while the next one fills, so the caller's work and the
+// system's copying overlap. A write failure is kept and reported by the next
+// call, and nothing after it is written.
 
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "Result.h"
@@ -19,19 +26,37 @@ public:
     LineWriter& operator=(const LineWriter&) = delete;
 
     Status WriteLine(std::string_view text);
+    // Bytes that already hold their line ends.
+    Status WriteRaw(std::string_view bytes);
+    // Everything handed over so far reaches the system before this returns.
     Status Flush();
     // Flushes, then closes; the descriptor is closed even when flushing fails.
     Status Close();
 
 private:
+    Status Append(std::string_view bytes);
+    Status HandOverFullBuffer();
+    Status WaitForWriter();
+    int WriteAll(const char* data, size_t size) const;
     Status WriteOut(const char* data, size_t size);
+    void WriterLoop();
     Failure WriteFailure(int error) const;
 
     int fd_;
     std::string path_;
-    std::vector<char> buffer_;
+    std::vector<char> filling_;
     size_t used_ = 0;
     size_t linesWritten_ = 0;
+
+    // Shared with the writer thread, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<char> writing_;
+    size_t writingSize_ = 0;
+    bool pending_ = false;
+    bool stopping_ = false;
+    int writeError_ = 0;
+    std::thread writer_;
 };
 
 }  // namespace scrubwell

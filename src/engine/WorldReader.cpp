@@ -1,5 +1,6 @@
 #include "WorldReader.h"
 
+#include <functional>
 #include <string>
 
 #include "TextToInteger.h"
@@ -10,19 +11,25 @@ namespace {
 
 constexpr std::string_view kEndMarker = "[EOF]";
 
+// The first 'wanted' at or after 'from', or the size.
+size_t FindByte(std::string_view text, char wanted, size_t from) {
+    size_t found = text.find(wanted, from);
+    return found == std::string_view::npos ? text.size() : found;
+}
+
 // The second blank-separated piece of the trimmed header without its last
 // character. Blocks such as "[VarNames]" have no second piece; they get the
 // empty code so that such saves can still be cleaned.
 std::string_view ItemCodeOf(std::string_view header) {
-    size_t firstBlank = header.find(' ');
-    if (firstBlank == std::string_view::npos) return {};
-    std::string_view rest = header.substr(firstBlank + 1);
-    std::string_view piece = rest.substr(0, rest.find(' '));
+    size_t firstBlank = FindByte(header, ' ', 0);
+    if (firstBlank == header.size()) return {};
+    size_t pieceEnd = FindByte(header, ' ', firstBlank + 1);
+    std::string_view piece = header.substr(firstBlank + 1, pieceEnd - firstBlank - 1);
     return piece.empty() ? piece : piece.substr(0, piece.size() - 1);
 }
 
-// The n-th comma-separated piece of a position line (0 is "P=..." itself);
-// 'count' receives how many pieces there are in all.
+// The first four comma-separated pieces of a position line (the first still
+// with its "P="), and how many there are in all.
 struct PositionPieces {
     std::string_view Pieces[4];
     size_t Count = 0;
@@ -32,14 +39,54 @@ PositionPieces SplitPosition(std::string_view line) {
     PositionPieces result;
     size_t start = 0;
     for (;;) {
-        size_t comma = line.find(',', start);
-        std::string_view piece = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        if (result.Count < 4) result.Pieces[result.Count] = piece;
+        size_t end = FindByte(line, ',', start);
+        if (result.Count < 4) result.Pieces[result.Count] = line.substr(start, end - start);
         ++result.Count;
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+        if (end == line.size()) break;
+        start = end + 1;
     }
     return result;
+}
+
+enum class PlainPosition { Set, Ordinary, NeedsConversion };
+
+// One pass over a position line from 'at' (its "P=") to its line end, for the
+// common case where the pieces that are read (the first, second and fourth)
+// are plain runs of digits. Anything else is left to the general conversion.
+PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y, int32_t& facet) {
+    int32_t values[4] = {0, 0, 0, 0};
+    int digits[4] = {0, 0, 0, 0};
+    bool plain[4] = {true, true, true, true};
+    size_t piece = 0;
+    for (size_t i = at + 2; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c == '\n' || (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) break;
+        if (c == ',') {
+            if (++piece == 4) break;  // later pieces are never read
+            continue;
+        }
+        if (c >= '0' && c <= '9' && digits[piece] < 9) {
+            values[piece] = values[piece] * 10 + (c - '0');
+            ++digits[piece];
+        } else {
+            plain[piece] = false;
+        }
+    }
+    size_t pieces = piece + 1;
+    if (pieces < 2) return PlainPosition::Ordinary;
+    auto usable = [&](size_t index) { return plain[index] && digits[index] > 0; };
+    if (!usable(0) || !usable(1) || (pieces >= 4 && !usable(3))) return PlainPosition::NeedsConversion;
+    x = values[0];
+    y = values[1];
+    facet = pieces >= 4 ? values[3] : 0;
+    return PlainPosition::Set;
+}
+
+// Line ends before 'offset': the position line's distance from the header.
+size_t LinesBefore(std::string_view bytes, size_t offset) {
+    size_t count = 0;
+    for (size_t i = 0; i < offset; ++i) count += bytes[i] == '\n';
+    return count;
 }
 
 }  // namespace
@@ -47,7 +94,7 @@ PositionPieces SplitPosition(std::string_view line) {
 WorldObject WorldReader::ReadObject() {
     WorldObject copy;
     ReadNext(copy);
-    return copy;
+    return WorldObject(copy);  // owning its text, not the reader's buffer
 }
 
 void WorldReader::Fail(const Failure& failure) {
@@ -56,9 +103,12 @@ void WorldReader::Fail(const Failure& failure) {
     host_.ReportFailure(failure, FailingPart::ItemLoader);
 }
 
-WorldReader::Step WorldReader::FindHeader(std::string_view& header) {
+WorldReader::Step WorldReader::FindHeader(std::string_view& line) {
+    FileTable& files = readHandler_.Files();
     for (;;) {
-        Result<bool> atEnd = readHandler_.AtEnd(inputFileNumber_);
+        // Looked up on every pass: events that ran may have closed the files.
+        LineReader* input = files.ReaderOf(inputFileNumber_);
+        Result<bool> atEnd = input ? input->AtEnd() : files.AtEnd(inputFileNumber_);
         if (!atEnd) {
             Fail(atEnd.failure());
             return Step::Failed;
@@ -66,12 +116,13 @@ WorldReader::Step WorldReader::FindHeader(std::string_view& header) {
         if (atEnd.value()) return Step::EndOfObjects;
         host_.PumpEvents();
         if (abandoned_ && *abandoned_) return Step::EndOfObjects;
-        Result<std::string_view> line = readHandler_.GetNextLine(inputFileNumber_);
-        if (!line) {
-            Fail(line.failure());
+        input = files.ReaderOf(inputFileNumber_);
+        Result<std::string_view> read = input ? input->ReadLine() : files.ReadLine(inputFileNumber_);
+        if (!read) {
+            Fail(read.failure());
             return Step::Failed;
         }
-        std::string_view trimmed = TrimBlanks(line.value());
+        std::string_view trimmed = TrimBlanks(read.value());
         if (trimmed == kEndMarker) {
             if (Status failed = writeHandler_.WriteNextLine(kEndMarker, outputFileNumber_)) {
                 Fail(*failed);
@@ -80,22 +131,21 @@ WorldReader::Step WorldReader::FindHeader(std::string_view& header) {
             return Step::EndOfObjects;
         }
         if (!trimmed.empty() && trimmed.front() == '[') {
-            header = trimmed;
+            line = read.value();
             return Step::Header;
         }
     }
 }
 
-Status WorldReader::TakePositionLine(std::string_view line) {
+Status WorldReader::TakePositionLine(std::string_view line, const std::function<int64_t()>& lineNumber) {
     PositionPieces position = SplitPosition(line);
     if (position.Count < 2) return std::nullopt;  // an ordinary line of its block
     auto convert = [&](std::string_view piece) -> Result<int32_t> {
         Result<int32_t> number = TextToInteger(piece);
         if (!number) {
-            return Failure::Make(number.failure().Number,
-                                 "\"" + std::string(line.substr(0, 80)) + "\" at line " +
-                                     std::to_string(readHandler_.Files().LineNumber(inputFileNumber_)) + " of " +
-                                     readHandler_.Files().PathOf(inputFileNumber_));
+            std::string where = "\"" + std::string(line.substr(0, 80)) + "\" at line ";
+            where += std::to_string(lineNumber()) + " of " + readHandler_.Files().PathOf(inputFileNumber_);
+            return Failure::Make(number.failure().Number, where);
         }
         return number;
     };
@@ -115,57 +165,44 @@ Status WorldReader::TakePositionLine(std::string_view line) {
     return std::nullopt;
 }
 
-// Reads the block's lines up to the first empty line or the end of the input.
-bool WorldReader::ReadBlock() {
-    for (;;) {
-        Result<bool> atEnd = readHandler_.AtEnd(inputFileNumber_);
-        if (!atEnd) {
-            Fail(atEnd.failure());
-            return false;
-        }
-        if (atEnd.value()) return true;
-        Result<std::string_view> read = readHandler_.GetNextLine(inputFileNumber_);
-        if (!read) {
-            Fail(read.failure());
-            return false;
-        }
-        std::string_view line = read.value();
-        if (line.empty()) return true;
-        if (line.size() >= 2 && line[0] == 'P' && line[1] == '=') {
-            if (Status failed = TakePositionLine(line)) {
-                Fail(*failed);
-                return false;
-            }
-        }
-        if (WorkingObject.TextSize() + line.size() > kMaxBlockBytes) {
-            Fail(Failure::Make(kOutOfMemory, "a block larger than 256 MiB at line " +
-                                                 std::to_string(readHandler_.Files().LineNumber(inputFileNumber_)) +
-                                                 " of " + readHandler_.Files().PathOf(inputFileNumber_)));
-            return false;
-        }
-        WorkingObject.AppendLine(line);
-    }
-}
-
 void WorldReader::ReadNext(WorldObject& target) {
-    std::string_view header;
-    Step step = FindHeader(header);
-    if (step == Step::Header) {
-        WorkingObject.StartBlock(header);
-        WorkingObject.ItemCode.assign(ItemCodeOf(header));
-        if (ReadBlock()) {
-            // The block's buffers change hands instead of being copied; the
-            // next block is built in the ones the caller gives back.
-            std::swap(target, WorkingObject);
-            WorkingObject.ClearLines();
-            WorkingObject.X = target.X;
-            WorkingObject.Y = target.Y;
-            WorkingObject.Facet = target.Facet;
+    std::string_view headerLine;
+    if (FindHeader(headerLine) != Step::Header) {
+        target.Clear();
+        return;
+    }
+    LineReader* input = readHandler_.Files().ReaderOf(inputFileNumber_);
+    std::string_view header = TrimBlanks(headerLine);
+    target.ItemCode.assign(ItemCodeOf(header));
+    size_t headerOffset = static_cast<size_t>(header.data() - headerLine.data());
+    bool headerAsWritten = header.size() == headerLine.size() && input->LastLineEndedWithCrLf();
+
+    positionLines_.clear();
+    Result<BlockRead> block = input->ReadBlock(positionLines_, kMaxBlockBytes);
+    if (!block) {
+        Fail(block.failure());
+        target.Clear();
+        return;
+    }
+    const BlockRead& read = block.value();
+    target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
+                       headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
+    for (size_t offset : positionLines_) {
+        PlainPosition plain = ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+        if (plain != PlainPosition::NeedsConversion) continue;
+        std::string_view rest = read.Bytes.substr(offset);
+        std::string_view line = rest.substr(0, FindByte(rest, '\n', 0));
+        if (!line.empty() && line.back() == '\r' && line.size() < rest.size()) line.remove_suffix(1);
+        auto lineNumber = [&] { return read.HeaderLineNumber + static_cast<int64_t>(LinesBefore(read.Bytes, offset)); };
+        if (Status failed = TakePositionLine(line, lineNumber)) {
+            Fail(*failed);
+            target.Clear();
             return;
         }
-        WorkingObject.ClearLines();
     }
-    target.Clear();
+    target.X = WorkingObject.X;
+    target.Y = WorkingObject.Y;
+    target.Facet = WorkingObject.Facet;
 }
 
 }  // namespace scrubwell

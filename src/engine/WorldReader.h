@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "RunHost.h"
+#include "LineReader.h"
 #include "WorldObject.h"
 #include "fileHandler.h"
 
@@ -29,7 +32,8 @@ public:
 
     // The next object into 'target' (an empty object at "[EOF]", at the end of
     // the input, after a failure, or when abandoned). A failure is reported
-    // here, with every open file closed and the idle flag set.
+    // here, with every open file closed and the idle flag set. The object's
+    // lines are views into the input's buffer, valid until the next read.
     void ReadNext(WorldObject& target);
     // The same, as an independent copy.
     WorldObject ReadObject();
@@ -42,9 +46,9 @@ public:
 
 private:
     enum class Step { Header, EndOfObjects, Failed };
-    Step FindHeader(std::string_view& header);
-    bool ReadBlock();
-    Status TakePositionLine(std::string_view line);
+    Step FindHeader(std::string_view& line);
+    // The line number is worked out only for a failure report.
+    Status TakePositionLine(std::string_view line, const std::function<int64_t()>& lineNumber);
     void Fail(const Failure& failure);
 
     fileHandler& readHandler_;
@@ -53,7 +57,10 @@ private:
     int32_t inputFileNumber_ = 0;
     int32_t outputFileNumber_ = 0;
     const bool* abandoned_ = nullptr;
+    // Holds the position and facet of the last position line read, across
+    // objects and runs.
     WorldObject WorkingObject;
+    std::vector<size_t> positionLines_;
 };
 
 }  // namespace scrubwell

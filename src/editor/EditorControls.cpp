@@ -1,0 +1,134 @@
+#include "EditorControls.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <limits>
+
+#include "TwipLayout.h"
+
+namespace scrubwell::gui {
+
+namespace {
+
+using layout::Place;
+using layout::TwipRect;
+
+constexpr int kClientWidth = 6255;
+constexpr int kClientHeight = 5190;
+
+void AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& at) {
+    Place(new QLabel(text, parent), QString::fromLatin1(name), at);
+}
+
+QLineEdit* AddTextBox(QWidget* parent, const char* name, const QRect& at) {
+    QLineEdit* box = Place(new QLineEdit(parent), QString::fromLatin1(name), at);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    return box;
+}
+
+// Enter in a text box must not press a button: none is a default button.
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, bool enabled, const QRect& at) {
+    QPushButton* button = Place(new QPushButton(caption, parent), QString::fromLatin1(name), at);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setEnabled(enabled);
+    return button;
+}
+
+QListWidget* AddListBox(QWidget* parent, const char* name, const QRect& at) {
+    QListWidget* list = Place(new QListWidget(parent), QString::fromLatin1(name), at);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(false);
+    return list;
+}
+
+void BuildMenu(QDialog& window, EditorControls& controls) {
+    controls.MenuBar = new QMenuBar(&window);
+    controls.MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    controls.mnuFileRoot = controls.MenuBar->addMenu(QStringLiteral("&File"));
+    controls.mnuFileRoot->setObjectName(QStringLiteral("mnuFileRoot"));
+    controls.mnuLoad = controls.mnuFileRoot->addAction(QStringLiteral("&Load a List"));
+    controls.mnuLoad->setObjectName(QStringLiteral("mnuLoad"));
+    controls.mnuSave = controls.mnuFileRoot->addAction(QStringLiteral("&Save a List"));
+    controls.mnuSave->setObjectName(QStringLiteral("mnuSave"));
+    controls.mnuBreak0001 = controls.mnuFileRoot->addSeparator();
+    controls.mnuBreak0001->setObjectName(QStringLiteral("mnuBreak0001"));
+    controls.mnuClose = controls.mnuFileRoot->addAction(QStringLiteral("&Close Window"));
+    controls.mnuClose->setObjectName(QStringLiteral("mnuClose"));
+}
+
+void BuildRectangleHalf(QWidget* area, EditorControls& c) {
+    AddLabel(area, "Label1", QStringLiteral("Rectangle Listing"), TwipRect(840, 0, 1335, 255));
+    c.lstRectangle = AddListBox(area, "lstRectangle", TwipRect(120, 360, 2895, 2595));
+    AddLabel(area, "Label8", QStringLiteral("Rectangle Name:"), TwipRect(600, 3000, 1335, 255));
+    c.txtRectangleName = AddTextBox(area, "txtRectangleName", TwipRect(600, 3240, 2055, 285));
+    AddLabel(area, "Label4", QStringLiteral("X1:"), TwipRect(240, 3720, 255, 255));
+    c.txtX1 = AddTextBox(area, "txtX1", TwipRect(600, 3690, 735, 285));
+    AddLabel(area, "Label6", QStringLiteral("Y1:"), TwipRect(1560, 3720, 255, 255));
+    c.txtY1 = AddTextBox(area, "txtY1", TwipRect(1920, 3690, 735, 285));
+    AddLabel(area, "Label7", QStringLiteral("X2:"), TwipRect(240, 4200, 255, 255));
+    c.txtX2 = AddTextBox(area, "txtX2", TwipRect(600, 4170, 735, 285));
+    AddLabel(area, "Label5", QStringLiteral("Y2:"), TwipRect(1560, 4200, 255, 255));
+    c.txtY2 = AddTextBox(area, "txtY2", TwipRect(1920, 4170, 735, 285));
+    c.mnuAddRect = AddButton(area, "mnuAddRect", QStringLiteral("Add"), true, TwipRect(240, 4680, 735, 375));
+    c.mnuEditRect = AddButton(area, "mnuEditRect", QStringLiteral("Edit"), false, TwipRect(1200, 4680, 735, 375));
+    c.mnuRemoveRect =
+        AddButton(area, "mnuRemoveRect", QStringLiteral("Delete"), false, TwipRect(2160, 4680, 735, 375));
+}
+
+// The divider runs from (3120, 5160) up to (3120, 0).
+void BuildDivider(QWidget* area, EditorControls& c) {
+    c.Line1 = new QFrame(area);
+    c.Line1->setObjectName(QStringLiteral("Line1"));
+    c.Line1->setFrameShape(QFrame::VLine);
+    c.Line1->setFrameShadow(QFrame::Sunken);
+    c.Line1->setGeometry(layout::Pixels(3120) - 1, 0, 3, layout::Pixels(5160));
+}
+
+void BuildItemHalf(QWidget* area, EditorControls& c) {
+    AddLabel(area, "Label2", QStringLiteral("Item Listing"), TwipRect(4320, 0, 855, 255));
+    c.lstItem = AddListBox(area, "lstItem", TwipRect(3240, 360, 2895, 2595));
+    AddLabel(area, "Label9", QStringLiteral("Item Name:"), TwipRect(3360, 3120, 975, 255));
+    c.txtItemName = AddTextBox(area, "txtItemName", TwipRect(3360, 3360, 2055, 285));
+    AddLabel(area, "Label3", QStringLiteral("Item Code:"), TwipRect(3360, 3840, 855, 255));
+    c.txtItem = AddTextBox(area, "txtItem", TwipRect(3360, 4080, 2055, 285));
+    c.mnuAddItem = AddButton(area, "mnuAddItem", QStringLiteral("Add"), true, TwipRect(3360, 4680, 735, 375));
+    c.mnuEditItem = AddButton(area, "mnuEditItem", QStringLiteral("Edit"), false, TwipRect(4320, 4680, 735, 375));
+    c.mnuRemoveItem =
+        AddButton(area, "mnuRemoveItem", QStringLiteral("Delete"), false, TwipRect(5280, 4680, 735, 375));
+}
+
+void SetTabOrder(const EditorControls& c) {
+    QWidget* order[] = {c.lstRectangle, c.txtRectangleName, c.txtX1,      c.txtY1,       c.txtX2,
+                        c.txtY2,        c.mnuAddRect,       c.mnuEditRect, c.mnuRemoveRect, c.lstItem,
+                        c.txtItemName,  c.txtItem,          c.mnuAddItem,  c.mnuEditItem,   c.mnuRemoveItem};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+}  // namespace
+
+EditorControls BuildEditorControls(QDialog& window) {
+    EditorControls controls;
+    BuildMenu(window, controls);
+    const int menuHeight = controls.MenuBar->sizeHint().height();
+    controls.MenuBar->setGeometry(0, 0, layout::Pixels(kClientWidth), menuHeight);
+
+    controls.ClientArea = new QWidget(&window);
+    controls.ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    controls.ClientArea->setGeometry(0, menuHeight, layout::Pixels(kClientWidth), layout::Pixels(kClientHeight));
+    BuildRectangleHalf(controls.ClientArea, controls);
+    BuildDivider(controls.ClientArea, controls);
+    BuildItemHalf(controls.ClientArea, controls);
+    SetTabOrder(controls);
+
+    layout::MakeFixedDialog(window, kClientWidth, kClientHeight, menuHeight);
+    return controls;
+}
+
+}  // namespace scrubwell::gui

@@ -1,0 +1,88 @@
+#pragma once
+// Finding line ends sixteen bytes at a time: world files are mostly short
+// lines, where a library call per line costs more than the search itself.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace scrubwell {
+
+// The bits of the LF bytes among the sixteen at 'from'.
+inline uint32_t LineFeedMask16(const char* from) {
+#if defined(__SSE2__)
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+#else
+    uint32_t mask = 0;
+    for (int i = 0; i < 16; ++i) mask |= static_cast<uint32_t>(from[i] == '\n') << i;
+    return mask;
+#endif
+}
+
+// For the 64 bytes at 'from': which are LF, which are CR, and which are
+// followed by a byte that can open a line worth a look (LF or CR: an empty
+// line; 'P': a position line). Reads one byte past the 64.
+struct ChunkMasks {
+    uint64_t LineFeeds;
+    uint64_t CarriageReturns;
+    uint64_t BeforeNotable;
+};
+
+constexpr size_t kChunkBytes = 64;
+
+inline ChunkMasks ClassifyChunk(const char* from) {
+    ChunkMasks masks{0, 0, 0};
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i p = _mm_set1_epi8('P');
+    for (int part = 0; part < 4; ++part) {
+        const char* at = from + part * 16;
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        __m128i notable = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(after, cr)),
+                                       _mm_cmpeq_epi8(after, p));
+        int shift = part * 16;
+        masks.LineFeeds |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << shift;
+        masks.CarriageReturns |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << shift;
+        masks.BeforeNotable |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(notable))) << shift;
+    }
+#else
+    for (size_t i = 0; i < kChunkBytes; ++i) {
+        char next = from[i + 1];
+        masks.LineFeeds |= static_cast<uint64_t>(from[i] == '\n') << i;
+        masks.CarriageReturns |= static_cast<uint64_t>(from[i] == '\r') << i;
+        masks.BeforeNotable |= static_cast<uint64_t>(next == '\n' || next == '\r' || next == 'P') << i;
+    }
+#endif
+    return masks;
+}
+
+// Set bits, without relying on a popcount instruction.
+inline uint32_t CountBits(uint64_t mask) {
+#if defined(__POPCNT__)
+    return static_cast<uint32_t>(__builtin_popcountll(mask));
+#else
+    mask = mask - ((mask >> 1) & 0x5555555555555555ull);
+    mask = (mask & 0x3333333333333333ull) + ((mask >> 2) & 0x3333333333333333ull);
+    mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<uint32_t>((mask * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+// The first LF in [from, end), or end.
+inline const char* FindLineFeed(const char* from, const char* end) {
+    while (end - from >= 16) {
+        if (uint32_t mask = LineFeedMask16(from)) return from + __builtin_ctz(mask);
+        from += 16;
+    }
+    const void* lf = std::memchr(from, '\n', static_cast<size_t>(end - from));
+    return lf ? static_cast<const char*>(lf) : end;
+}
+
+}  // namespace scrubwell

@@ -1,0 +1,52 @@
+#pragma once
+// The main window as the host of the Run command and the filter run: status
+// lines into txtInfo, refusals in message boxes, queued window events through
+// the platform's event pump, and the buttons that switch while a run works.
+
+#include <string_view>
+
+#include "Platform.h"
+#include "ProgramState.h"
+#include "RunCommand.h"
+
+class QAction;
+class QWidget;
+
+namespace scrubwell::gui {
+
+class StatusTextBox;
+
+// The controls a run switches or touches.
+struct RunControls {
+    QWidget* Window = nullptr;
+    QWidget* Editor = nullptr;   // cmdEditor
+    QWidget* Halt = nullptr;     // cmdHalt
+    QWidget* Run = nullptr;      // cmdRun
+    QAction* RunMenu = nullptr;  // mnuRun
+    QWidget* FacetText = nullptr;
+    StatusTextBox* Status = nullptr;
+};
+
+class WindowRunHost : public RunCommandHost {
+public:
+    WindowRunHost(ProgramState& state, const Platform& platform, const RunControls& controls);
+
+    void AppendStatus(std::string_view text) override;
+    void PumpEvents() override;
+    // "&Run" and its menu entry follow the editor button: a second run inside
+    // the first has no meaning.
+    void SetEditorEnabled(bool enabled) override;
+    void SetHaltEnabled(bool enabled) override;
+    void SetIdleFlag(bool idle) override;
+    double ClockSeconds() override;
+    void ShowRefusal(Refusal refusal) override;
+    void FocusFacetText() override;
+    void ClearStatus() override;
+
+private:
+    ProgramState& state_;
+    Platform platform_;
+    RunControls controls_;
+};
+
+}  // namespace scrubwell::gui

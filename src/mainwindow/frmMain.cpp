@@ -1,0 +1,170 @@
+#include "frmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "LoadListCommand.h"
+#include "OptionsFile.h"
+#include "StatusTextBox.h"
+#include "Translucency.h"
+#include "WindowRunHost.h"
+#include "frmAbout.h"
+#include "frmEditor.h"
+#include "frmHelp.h"
+
+namespace scrubwell::gui {
+
+frmMain::frmMain(ProgramState& state, const Platform& platform, const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), state_(state), platform_(platform), cdlgMain(platform.FileDialogs) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Scrubwell"));
+    BuildControls();
+    BuildMenus();
+    SetTabOrder();
+    // A fixed single border: the window cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+
+    RunControls controls;
+    controls.Window = this;
+    controls.Editor = cmdEditor;
+    controls.Halt = cmdHalt;
+    controls.Run = cmdRun;
+    controls.RunMenu = mnuRun;
+    controls.FacetText = txtFacet;
+    controls.Status = txtInfo;
+    host_ = std::make_unique<WindowRunHost>(state_, platform_, controls);
+    run_ = std::make_unique<FilterRun>(state_.Engine, *host_);
+
+    state_.StatusWriter = [this](const QString& text) { txtInfo->PutOnTop(text); };
+    state_.InfoLineWriter = [this](const QString& text) { lblInfo->setText(text); };
+    ConnectEvents();
+    Form_Load(programFolder);
+    Timer1->start();
+}
+
+frmMain::~frmMain() {
+    // The state outlives the window; nothing may write into a window that is gone.
+    state_.StatusWriter = nullptr;
+    state_.InfoLineWriter = nullptr;
+}
+
+void frmMain::ConnectEvents() {
+    connect(chkRectangles, &QCheckBox::toggled, this, &frmMain::chkRectangles_Click);
+    connect(chkItems, &QCheckBox::toggled, this, &frmMain::chkItems_Click);
+    connect(chkFacet, &QCheckBox::toggled, this, &frmMain::chkFacet_Click);
+    connect(cmdEditor, &QPushButton::clicked, this, &frmMain::cmdEditor_Click);
+    connect(cmdRun, &QPushButton::clicked, this, &frmMain::cmdRun_Click);
+    connect(cmdHalt, &QPushButton::clicked, this, &frmMain::cmdHalt_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    connect(mnuLoadList, &QAction::triggered, this, &frmMain::mnuLoadList_Click);
+    connect(mnuLoad, &QAction::triggered, this, &frmMain::mnuLoad_Click);
+    connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    connect(mnuRun, &QAction::triggered, this, &frmMain::mnuRun_Click);
+    connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
+    connect(mnuTranslucent, &QAction::triggered, this, &frmMain::mnuTranslucent_Click);
+    connect(mnuHelp, &QAction::triggered, this, &frmMain::mnuHelp_Click);
+    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+}
+
+void frmMain::Form_Load(const QString& programFolder) {
+    state_.IdleFlag = kTrue;
+    // The folder exactly as reported, with no test for a trailing separator.
+    state_.OptionsFilePath = programFolder + QStringLiteral("/DSCPOPTS.INI");
+    LoadOptions(state_);
+    ApplyTranslucency(*this, state_, platform_.Opacity);
+}
+
+RunRequest frmMain::ReadRunRequest() const {
+    RunRequest request;
+    request.InputFileName = ToEnginePath(state_.InputFileName);
+    request.OutputFileName = ToEnginePath(state_.OutputFileName);
+    request.FacetChecked = chkFacet->checkState() == Qt::Checked;
+    request.FacetIn = optFacetIn->isChecked();
+    request.FacetText = txtFacet->text().toLocal8Bit().toStdString();
+    request.RectanglesChecked = chkRectangles->checkState() == Qt::Checked;
+    request.RectanglesIn = optRectangleIn->isChecked();
+    request.ItemsChecked = chkItems->checkState() == Qt::Checked;
+    request.ItemsEqual = optItemIn->isChecked();
+    return request;
+}
+
+void frmMain::cmdRun_Click() {
+    lastRunOutcome_ = ExecuteRunCommand(ReadRunRequest(), *run_, state_.Engine.Filters, *host_);
+}
+
+void frmMain::mnuRun_Click() { cmdRun_Click(); }
+
+void frmMain::cmdHalt_Click() {
+    state_.AppendStatus(QStringLiteral("Halt command issued."));
+    run_->HaltRequested = true;
+}
+
+void frmMain::EndProgram() {
+    if (ending_) return;
+    ending_ = true;
+    // A run in progress stops where it is; the files keep what was written.
+    
+    state_.Engine.Files.CloseAll();
+    platform_.ProgramEnd.EndProgram();
+}
+
+void frmMain::cmdExit_Click() { EndProgram(); }
+
+void frmMain::mnuExit_Click() { cmdExit_Click(); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    EndProgram();
+    event->accept();
+}
+
+void frmMain::cmdEditor_Click() {
+    frmEditor editor(state_, platform_);
+    platform_.Modals.ShowModal(editor);
+}
+
+void frmMain::mnuHelp_Click() {
+    frmHelp help(platform_, this);
+    platform_.Modals.ShowModal(help);
+}
+
+void frmMain::mnuAbout_Click() {
+    frmAbout about(state_, platform_, this);
+    platform_.Modals.ShowModal(about);
+}
+
+void frmMain::mnuLoadList_Click() { LoadListIntoProgramTables(state_, cdlgMain, this); }
+
+void frmMain::mnuTranslucent_Click() {
+    if (!IsWindows2000OrLater(platform_.Opacity)) {
+        // Triggering a checkable entry switches its mark; only the command may.
+        mnuTranslucent->setChecked(translucencyChecked_);
+        MessageRequest request;
+        request.Text = QStringLiteral("Requires Windows 2000 or later.");
+        request.Title = QStringLiteral("Incorrect Windows Version");
+        request.Icon = MessageIcon::Error;
+        request.Buttons = MessageButtons::Ok;
+        platform_.MessageBoxes.Show(this, request);
+        return;
+    }
+    state_.TranslucencyOn = state_.TranslucencyOn == kFalse ? kTrue : kFalse;
+    translucencyChecked_ = state_.TranslucencyOn != kFalse;
+    mnuTranslucent->setChecked(translucencyChecked_);
+    SetLayeredStyle(*this, state_.TranslucencyOn);
+    SetLayeredWindowAttributes(*this, kTranslucentAlpha);
+    SaveOptions(state_);
+}
+
+void frmMain::Timer1_Timer() {
+    if (std::optional<QString> line = chatter_.Tick(state_.IdleFlag, run_->ProcessedCount)) state_.SetInfoLine(*line);
+}
+
+}  // namespace scrubwell::gui

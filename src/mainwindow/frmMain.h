@@ -1,0 +1,127 @@
+#pragma once
+// The main window: the three filter groups, the world file choices, the
+// status log, the buttons that start, halt and leave a run, and the menus.
+// It does no filtering itself; the Run command reads its controls.
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <memory>
+
+#include "FileDialog.h"
+#include "FilterRun.h"
+#include "IdleChatter.h"
+#include "Platform.h"
+#include "ProgramState.h"
+#include "RunCommand.h"
+
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace scrubwell::gui {
+
+class StatusTextBox;
+class WindowRunHost;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // programFolder holds the options file; the program passes the folder of
+    // its executable.
+    frmMain(ProgramState& state, const Platform& platform, const QString& programFolder, QWidget* parent = nullptr);
+    frmMain(ProgramState& state, const Platform& platform)
+        : frmMain(state, platform, QCoreApplication::applicationDirPath()) {}
+    ~frmMain() override;
+
+    FilterRun& Run() { return *run_; }
+    // How the last Run command ended (Refused before the first one).
+    RunOutcome LastRunOutcome() const { return lastRunOutcome_; }
+    IdleChatter& Chatter() { return chatter_; }
+
+public slots:
+    void cmdRun_Click();
+    void mnuRun_Click();
+    void cmdHalt_Click();
+    void cmdExit_Click();
+    void mnuExit_Click();
+    void cmdEditor_Click();
+    void chkRectangles_Click();
+    void chkItems_Click();
+    void chkFacet_Click();
+    void mnuLoadList_Click();
+    void mnuLoad_Click();
+    void mnuSave_Click();
+    void mnuHelp_Click();
+    void mnuAbout_Click();
+    void mnuTranslucent_Click();
+    void Timer1_Timer();
+
+protected:
+    // Closing through the frame ends the program as "E&xit" does, also
+    // during a run.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void SetTabOrder();
+    void ConnectEvents();
+    void Form_Load(const QString& programFolder);
+    void ChooseInputFile();
+    RunRequest ReadRunRequest() const;
+    void EndProgram();
+
+    ProgramState& state_;
+    Platform platform_;
+    CommonDialog cdlgMain;
+    IdleChatter chatter_;
+    std::unique_ptr<WindowRunHost> host_;
+    std::unique_ptr<FilterRun> run_;
+    RunOutcome lastRunOutcome_ = RunOutcome::Refused;
+    bool ending_ = false;
+    // Shows TranslucencyOn once the command has been used, not before.
+    bool translucencyChecked_ = false;
+
+    QGroupBox* frmRectangle = nullptr;
+    QCheckBox* chkRectangles = nullptr;
+    QRadioButton* optRectangleIn = nullptr;
+    QRadioButton* optRectangleNotIn = nullptr;
+    QGroupBox* frmItems = nullptr;
+    QCheckBox* chkItems = nullptr;
+    QRadioButton* optItemIn = nullptr;
+    QRadioButton* optItemNotIn = nullptr;
+    QGroupBox* frmFacet = nullptr;
+    QCheckBox* chkFacet = nullptr;
+    QRadioButton* optFacetIn = nullptr;
+    QRadioButton* optFacetNotIn = nullptr;
+    QLabel* mnuFaucetText = nullptr;
+    QLineEdit* txtFacet = nullptr;
+    QLabel* lblInfo = nullptr;
+    StatusTextBox* txtInfo = nullptr;
+    QPushButton* cmdEditor = nullptr;
+    QPushButton* cmdRun = nullptr;
+    QPushButton* cmdHalt = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QMenu* mnuFileRoot = nullptr;
+    QAction* mnuLoadList = nullptr;
+    QAction* mnuLoad = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuRun = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuMiscRoot = nullptr;
+    QAction* mnuTranslucent = nullptr;
+    QMenu* mnuHelpRoot = nullptr;
+    QAction* mnuHelp = nullptr;
+    QAction* mnuAbout = nullptr;
+};
+
+}  // namespace scrubwell::gui

@@ -1,0 +1,141 @@
+// The main window's controls and menus, placed as its layout table gives them.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "IdleChatter.h"
+#include "StatusTextBox.h"
+#include "Twips.h"
+#include "frmMain.h"
+
+namespace scrubwell::gui {
+
+namespace {
+
+constexpr QSize kClientArea = TwipsSize(7335, 4335);
+constexpr int kTimerIntervalMs = 100;
+
+template <typename Control>
+Control* Place(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+    auto* control = new Control(caption, parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+QAction* Entry(QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void Separator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QLatin1String(name)); }
+
+QMenu* Root(QMenuBar* bar, const char* name, const QString& caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+// The layout was drawn for an 8-point dialog font of narrow glyphs; the
+// system's sans serif at that size, semi-condensed, keeps every caption
+// inside its control.
+QFont DialogFont() {
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    font.setStretch(QFont::SemiCondensed);
+    return font;
+}
+
+}  // namespace
+
+void frmMain::BuildControls() {
+    setFont(DialogFont());
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    client->setFixedSize(kClientArea);
+    setCentralWidget(client);
+
+    frmRectangle = Place<QGroupBox>(client, "frmRectangle", QStringLiteral("Rectangle Settings"), TwipsRect(120, 600, 3855, 975));
+    chkRectangles = Place<QCheckBox>(frmRectangle, "chkRectangles", QStringLiteral("Filter Rectangles"), TwipsRect(120, 240, 1695, 255));
+    optRectangleIn = Place<QRadioButton>(frmRectangle, "optRectangleIn", QStringLiteral("In Rectangle"), TwipsRect(120, 600, 1335, 255));
+    optRectangleNotIn = Place<QRadioButton>(frmRectangle, "optRectangleNotIn", QStringLiteral("Not In Rectangle"), TwipsRect(1920, 600, 1575, 255));
+
+    frmItems = Place<QGroupBox>(client, "frmItems", QStringLiteral("Item Settings"), TwipsRect(120, 1680, 3855, 1095));
+    chkItems = Place<QCheckBox>(frmItems, "chkItems", QStringLiteral("Filter Items"), TwipsRect(120, 240, 1215, 255));
+    optItemIn = Place<QRadioButton>(frmItems, "optItemIn", QStringLiteral("Equal To"), TwipsRect(120, 600, 1095, 255));
+    optItemNotIn = Place<QRadioButton>(frmItems, "optItemNotIn", QStringLiteral("Not Equal"), TwipsRect(1200, 600, 1095, 255));
+
+    frmFacet = Place<QGroupBox>(client, "frmFacet", QStringLiteral("Facet Settings"), TwipsRect(120, 2880, 3855, 1335));
+    chkFacet = Place<QCheckBox>(frmFacet, "chkFacet", QStringLiteral("Filter Faucets"), TwipsRect(120, 240, 2415, 255));
+    optFacetIn = Place<QRadioButton>(frmFacet, "optFacetIn", QStringLiteral("In Facet"), TwipsRect(120, 600, 1095, 255));
+    optFacetNotIn = Place<QRadioButton>(frmFacet, "optFacetNotIn", QStringLiteral("Not in Facet"), TwipsRect(1440, 600, 1335, 255));
+    mnuFaucetText = Place<QLabel>(frmFacet, "mnuFaucetText", QStringLiteral("Facet Number:"), TwipsRect(120, 960, 1215, 255));
+    txtFacet = Place<QLineEdit>(frmFacet, "txtFacet", QString(), TwipsRect(1440, 960, 1095, 285));
+
+    lblInfo = Place<QLabel>(client, "lblInfo", FirstInfoLine(), TwipsRect(480, 240, 3135, 255));
+    txtInfo = new StatusTextBox(client);
+    txtInfo->setObjectName(QStringLiteral("txtInfo"));
+    txtInfo->setGeometry(TwipsRect(4200, 120, 3015, 2895));
+
+    cmdEditor = Place<QPushButton>(client, "cmdEditor", QStringLiteral("Rec&tangle and Item List Editor"), TwipsRect(4200, 3240, 2895, 375));
+    cmdRun = Place<QPushButton>(client, "cmdRun", QStringLiteral("&Run"), TwipsRect(4200, 3720, 855, 375));
+    cmdHalt = Place<QPushButton>(client, "cmdHalt", QStringLiteral("&Halt"), TwipsRect(5280, 3720, 735, 375));
+    cmdExit = Place<QPushButton>(client, "cmdExit", QStringLiteral("E&xit"), TwipsRect(6240, 3720, 855, 375));
+    for (QPushButton* button : {cmdEditor, cmdRun, cmdHalt, cmdExit}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    for (QRadioButton* option : {optRectangleIn, optRectangleNotIn, optItemIn, optItemNotIn, optFacetIn, optFacetNotIn}) {
+        option->setEnabled(false);
+    }
+    txtFacet->setEnabled(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTimerIntervalMs);
+}
+
+void frmMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    mnuFileRoot = Root(bar, "mnuFileRoot", QStringLiteral("&File"));
+    mnuLoadList = Entry(mnuFileRoot, "mnuLoadList", QStringLiteral("L&oad a List"));
+    Separator(mnuFileRoot, "mnuBreak002");
+    mnuLoad = Entry(mnuFileRoot, "mnuLoad", QStringLiteral("&File to Read"));
+    mnuSave = Entry(mnuFileRoot, "mnuSave", QStringLiteral("&Save Output As"));
+    Separator(mnuFileRoot, "mnuBreak003");
+    mnuRun = Entry(mnuFileRoot, "mnuRun", QStringLiteral("&Run"));
+    Separator(mnuFileRoot, "mnuBreak01");
+    mnuExit = Entry(mnuFileRoot, "mnuExit", QStringLiteral("E&xit"));
+
+    mnuMiscRoot = Root(bar, "mnuMiscRoot", QStringLiteral("Misc"));
+    mnuTranslucent = Entry(mnuMiscRoot, "mnuTranslucent", QStringLiteral("Translucency"));
+    mnuTranslucent->setCheckable(true);
+
+    mnuHelpRoot = Root(bar, "mnuHelpRoot", QStringLiteral("&Help"));
+    mnuHelp = Entry(mnuHelpRoot, "mnuHelp", QStringLiteral("Help"));
+    Separator(mnuHelpRoot, "mnuBreak02");
+    mnuAbout = Entry(mnuHelpRoot, "mnuAbout", QStringLiteral("&About"));
+}
+
+void frmMain::SetTabOrder() {
+    // The keyboard order of the layout table; labels and frames take no focus.
+    QWidget* order[] = {txtInfo,   chkRectangles, optRectangleIn, optRectangleNotIn, chkItems,
+                        optItemIn, optItemNotIn,  chkFacet,       optFacetIn,        optFacetNotIn,
+                        cmdEditor, cmdRun,        cmdHalt,        cmdExit,           txtFacet};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+}  // namespace scrubwell::gui
