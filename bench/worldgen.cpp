@@ -11,17 +11,20 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -146,7 +149,7 @@ constexpr std::string_view kTagKeys[] = {
     "obeard", "ohair", "OVERRIDE.Regen_0", "OVERRIDE.Regen_1", "OVERRIDE.Regen_2", "OVERRIDE_STATSUM",
     "pontosdealma", "raca", "rescold", "resenergy", "resfire", "resistance", "respoison",
     "skill_maxIncrease", "skill_maxSkillSumValue", "skill_maxSkillValue", "skill_spam", "skill_ts",
-    "specialmove", "quest_stage", "quest_giver", "last_login_ip", "guild_rank", "house_count",
+    "combat_move", "quest_stage", "quest_giver", "last_login_ip", "guild_rank", "house_count",
     "murder_decay", "kill_count", "bounty", "title_suffix", "mount_serial", "pet_count", "bank_gold",
     "craft_bonus", "vendor_stock", "spawn_link", "home_region", "faction", "reputation", "hunger_tick",
     "thirst_tick", "poison_level", "curse_flags", "bless_flags", "event_score",
@@ -243,16 +246,78 @@ std::string DisplayName(std::string_view code) {
 }
 
 // ---------------------------------------------------------------------------
-// Output through one large buffer, flushed only between blocks so that a block
-// that would overshoot the requested size can be taken back.
+// Output. Writing the page cache costs about half as much as generating, so a
+// second thread writes one buffer while the next is filled.
 
+class BackgroundWriter {
+public:
+    explicit BackgroundWriter(std::FILE* file) : file_(file), thread_([this] { Loop(); }) {}
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+    ~BackgroundWriter() { Stop(); }
+
+    // Takes the first 'size' bytes of 'buffer' and leaves in its place the
+    // buffer written before, or an empty one.
+    void Submit(std::vector<char>& buffer, size_t size) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        ThrowIfFailed();
+        std::swap(buffer, pending_);
+        pendingSize_ = size;
+        busy_ = true;
+        changed_.notify_all();
+    }
+
+    void Finish() {
+        Stop();
+        ThrowIfFailed();
+    }
+
+private:
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return busy_ || stopping_; });
+            if (!busy_) return;
+            lock.unlock();
+            const bool ok = std::fwrite(pending_.data(), 1, pendingSize_, file_) == pendingSize_;
+            const int error = errno;
+            lock.lock();
+            if (!ok && failure_.empty()) failure_ = std::string("write failed: ") + std::strerror(error);
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void ThrowIfFailed() const {
+        if (!failure_.empty()) throw std::runtime_error(failure_);
+    }
+
+    std::FILE* file_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<char> pending_;
+    size_t pendingSize_ = 0;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::string failure_;
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+// Flushed only between blocks, so that a block that would overshoot the
+// requested size can be taken back.
 class Sink {
 public:
-    Sink(std::FILE* file, bool crlf) : file_(file), eol_(crlf ? "\r\n" : "\n") {
-        buffer_.resize(kFlushAt + kSlack);
-        p_ = buffer_.data();
-        end_ = p_ + buffer_.size();
-    }
+    Sink(std::FILE* file, bool crlf) : writer_(file), eol_(crlf ? "\r\n" : "\n") { Renew(); }
 
     void Text(std::string_view s) {
         Reserve(s.size());
@@ -291,18 +356,27 @@ public:
     void FlushIfFull() {
         if (Mark() >= kFlushAt) Flush();
     }
-    void Flush() {
-        const size_t n = Mark();
-        if (n != 0 && std::fwrite(buffer_.data(), 1, n, file_) != n)
-            throw std::runtime_error(std::string("write failed: ") + std::strerror(errno));
-        flushed_ += n;
-        p_ = buffer_.data();
+    void Finish() {
+        Flush();
+        writer_.Finish();
     }
 
 private:
     static constexpr size_t kFlushAt = size_t{8} << 20;
     static constexpr size_t kSlack = size_t{2} << 20;
 
+    void Flush() {
+        const size_t n = Mark();
+        if (n == 0) return;
+        writer_.Submit(buffer_, n);
+        flushed_ += n;
+        Renew();
+    }
+    void Renew() {
+        if (buffer_.size() < kFlushAt + kSlack) buffer_.resize(kFlushAt + kSlack);
+        p_ = buffer_.data();
+        end_ = p_ + buffer_.size();
+    }
     void Reserve(size_t n) {
         if (static_cast<size_t>(end_ - p_) < n) Grow(n);
     }
@@ -314,7 +388,7 @@ private:
         end_ = buffer_.data() + buffer_.size();
     }
 
-    std::FILE* file_;
+    BackgroundWriter writer_;
     std::string_view eol_;
     std::vector<char> buffer_;
     char* p_ = nullptr;
@@ -353,7 +427,7 @@ public:
                 ++misses;
         }
         out_.Line("[EOF]");
-        out_.Flush();
+        out_.Finish();
         return counts_;
     }
 
@@ -838,20 +912,28 @@ struct Rect {
     int x1, x2, y1, y2;
 };
 
+// Half the rectangles sit on towns, those of facet 1 first: the benchmark
+// combines the rectangles with facet 1, and a combination that selects
+// nothing would time only the reading.
 std::vector<Rect> ChooseRectangles(int count, Rng& rng) {
+    std::vector<int> townOrder;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int t = 0; t < kTowns; ++t)
+            if ((Towns()[static_cast<size_t>(t)].facet == 1) == (pass == 0)) townOrder.push_back(t);
+
     std::vector<Rect> result;
     for (int i = 0; i < count; ++i) {
         Rect r;
         int cx, cy, halfW, halfH;
         if (i % 2 == 0) {
-            const int t = (i / 2 * 7) % kTowns;
-            const Town& town = Towns()[t];
+            const int t = townOrder[static_cast<size_t>(i / 2 % kTowns)];
+            const Town& town = Towns()[static_cast<size_t>(t)];
             cx = town.x + rng.Range(-60, 60);
             cy = town.y + rng.Range(-60, 60);
             halfW = rng.Range(60, 260);
             halfH = rng.Range(50, 200);
             static constexpr std::string_view kParts[] = {"market", "docks", "graveyard", "castle", "outskirts"};
-            r.name = std::string(kTownNames[t]) + " " + std::string(kParts[rng.Below(std::size(kParts))]);
+            r.name = std::string(kTownNames[static_cast<size_t>(t)]) + " " + std::string(kParts[rng.Below(std::size(kParts))]);
         } else {
             cx = static_cast<int>(rng.Below(kMapWidth));
             cy = static_cast<int>(rng.Below(kMapHeight));
@@ -1039,11 +1121,15 @@ int Run(int argc, char** argv) {
         std::FILE* file = std::fopen(options.output.c_str(), "wb");
         if (file == nullptr) throw std::runtime_error("cannot create " + options.output + ": " + std::strerror(errno));
         std::setvbuf(file, nullptr, _IONBF, 0);  // the sink already writes in large pieces
-        Sink sink(file, options.crlf);
-        WorldWriter writer(sink, options.seed, listed.empty() ? nullptr : &listed);
         WorldCounts counts;
+        uint64_t written = 0;
         try {
+            // The sink's writer thread is joined when it goes out of scope,
+            // before the file is closed on either path.
+            Sink sink(file, options.crlf);
+            WorldWriter writer(sink, options.seed, listed.empty() ? nullptr : &listed);
             counts = writer.Write(*options.size);
+            written = sink.Total();
         } catch (...) {
             std::fclose(file);
             throw;
@@ -1054,7 +1140,7 @@ int Run(int argc, char** argv) {
         const uint64_t objects = counts.Objects();
         const uint64_t positions = counts.position2 + counts.position3 + counts.position4;
         std::printf("wrote %s: %llu bytes in %.2f s, %llu objects (items %.1f%%, characters %.1f%%, sectors %.1f%%)\n",
-                    options.output.c_str(), static_cast<unsigned long long>(sink.Total()), seconds,
+                    options.output.c_str(), static_cast<unsigned long long>(written), seconds,
                     static_cast<unsigned long long>(objects), Percent(counts.items, objects),
                     Percent(counts.characters, objects), Percent(counts.sectors, objects));
         std::printf("  position lines: %.1f%% two pieces, %.1f%% three, %.1f%% four\n",
