@@ -61,9 +61,15 @@ public:
     bool IsOnFacet(const WorldObject& object) const { return object.Facet == FacetNumber; }
 
 private:
+    // Item codes are short; FNV-1a over them costs less than the library's
+    // general string hash, and the codes in use are few.
     struct TransparentHash {
         using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        size_t operator()(std::string_view text) const {
+            uint64_t hash = 14695981039346656037ull;
+            for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return static_cast<size_t>(hash);
+        }
     };
     void RebuildItemIndex() const;
 

@@ -35,7 +35,13 @@ struct ChunkMasks {
 
 constexpr size_t kChunkBytes = 64;
 
-inline ChunkMasks ClassifyChunk(const char* from) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SCRUBWELL_HAVE_AVX2_CHUNKS 1
+ChunkMasks ClassifyChunkAvx2(const char* from);
+bool CpuHasAvx2();
+#endif
+
+inline ChunkMasks ClassifyChunkSse2(const char* from) {
     ChunkMasks masks{0, 0, 0};
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
@@ -61,6 +67,14 @@ inline ChunkMasks ClassifyChunk(const char* from) {
     }
 #endif
     return masks;
+}
+
+inline ChunkMasks ClassifyChunk(const char* from) {
+#if defined(SCRUBWELL_HAVE_AVX2_CHUNKS)
+    static const bool avx2 = CpuHasAvx2();
+    if (avx2) return ClassifyChunkAvx2(from);
+#endif
+    return ClassifyChunkSse2(from);
 }
 
 // Set bits, without relying on a popcount instruction.

@@ -112,7 +112,7 @@ void frmMain::EndProgram() {
     if (ending_) return;
     ending_ = true;
     // A run in progress stops where it is; the files keep what was written.
-    
+    if (run_->Running()) run_->Abandon();
     state_.Engine.Files.CloseAll();
     platform_.ProgramEnd.EndProgram();
 }
