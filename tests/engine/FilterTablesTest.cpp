@@ -1,0 +1,223 @@
+#include "FilterTables.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EngineFixtures.h"
+
+namespace scrubwell {
+namespace {
+
+using scrubwell::testing::SetItems;
+using scrubwell::testing::SetRectangles;
+
+WorldObject At(int32_t x, int32_t y, int32_t facet = 0) {
+    WorldObject object;
+    object.StartBlock("[WORLDITEM i_test]");
+    object.X = x;
+    object.Y = y;
+    object.Facet = facet;
+    return object;
+}
+
+struct PointCase {
+    int32_t X, Y;
+    bool Inside;
+};
+
+// Names the case in test listings.
+void PrintTo(const PointCase& c, std::ostream* out) { *out << "(" << c.X << ", " << c.Y << ")"; }
+
+class RectangleEdgeTest : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(RectangleEdgeTest, BoundsAreInclusive) {
+    FilterTables filters;
+    SetRectangles(filters, {{"Town", 100, 200, 300, 400}});
+    const PointCase& c = GetParam();
+    EXPECT_EQ(filters.IsInRectangleList(At(c.X, c.Y)), c.Inside) << "(" << c.X << ", " << c.Y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, RectangleEdgeTest,
+                         ::testing::Values(PointCase{100, 200, true}, PointCase{300, 400, true},
+                                           PointCase{100, 400, true}, PointCase{300, 200, true},
+                                           PointCase{200, 300, true}, PointCase{99, 300, false},
+                                           PointCase{301, 300, false}, PointCase{200, 199, false},
+                                           PointCase{200, 401, false}, PointCase{0, 0, false}));
+
+TEST(RectangleList, InvertedBoundsContainNoPoint) {
+    FilterTables filters;
+    SetRectangles(filters, {{"XSwapped", 300, 200, 100, 400}, {"YSwapped", 100, 400, 300, 200}});
+    for (int32_t x : {50, 100, 200, 300, 350}) {
+        for (int32_t y : {150, 200, 300, 400, 450}) {
+            EXPECT_FALSE(filters.IsInRectangleList(At(x, y))) << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST(RectangleList, FullRangeRectangleHoldsTheExtremes) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    FilterTables filters;
+    SetRectangles(filters, {{"World", kMin, kMin, kMax, kMax}});
+    EXPECT_TRUE(filters.IsInRectangleList(At(kMin, kMax)));
+    EXPECT_TRUE(filters.IsInRectangleList(At(kMax, kMin)));
+    SetRectangles(filters, {{"Negative", -300, -400, -100, -200}});
+    EXPECT_TRUE(filters.IsInRectangleList(At(-100, -400)));
+    EXPECT_FALSE(filters.IsInRectangleList(At(100, 400)));
+}
+
+TEST(RectangleList, ScanStopsAtTheFirstEmptyName) {
+    FilterTables filters;
+    filters.RectangleList[1] = {"Later", 0, 0, 10, 10};
+    EXPECT_FALSE(filters.IsInRectangleList(At(5, 5))) << "slot 0 is empty";
+
+    SetRectangles(filters, {{"A", 100, 100, 110, 110}, {"B", 200, 200, 210, 210}});
+    filters.RectangleList[3] = {"AfterTheGap", 0, 0, 10, 10};
+    EXPECT_FALSE(filters.IsInRectangleList(At(5, 5))) << "slot 3 lies after the empty slot 2";
+    EXPECT_TRUE(filters.IsInRectangleList(At(205, 205)));
+
+    // A rectangle with coordinates but no name ends the list too.
+    filters.RectangleList[2] = {"", 0, 0, 10, 10};
+    EXPECT_FALSE(filters.IsInRectangleList(At(5, 5)));
+}
+
+TEST(RectangleList, SlotFiveHundredIsTestedWhenAllSlotsAreInUse) {
+    FilterTables filters;
+    for (int32_t slot = 0; slot < kTableSlots; ++slot) {
+        filters.RectangleList[static_cast<size_t>(slot)] = {"R" + std::to_string(slot), slot, 0, slot, 0};
+    }
+    filters.RectangleList[500] = {"Last", 1000, 1000, 1010, 1010};
+    EXPECT_TRUE(filters.IsInRectangleList(At(1005, 1005)));
+    EXPECT_FALSE(filters.IsInRectangleList(At(2000, 2000)));
+}
+
+TEST(RectangleList, EmptyObjectIsAtTheOrigin) {
+    FilterTables filters;
+    SetRectangles(filters, {{"AroundOrigin", -5, -5, 5, 5}});
+    WorldObject empty;
+    EXPECT_TRUE(filters.IsInRectangleList(empty));
+    EXPECT_TRUE(filters.IsOnFacet(empty));
+    filters.FacetNumber = 1;
+    EXPECT_FALSE(filters.IsOnFacet(empty));
+}
+
+TEST(Facet, ComparesWholeNumbersExactly) {
+    FilterTables filters;
+    filters.FacetNumber = -3;
+    EXPECT_TRUE(filters.IsOnFacet(At(0, 0, -3)));
+    EXPECT_FALSE(filters.IsOnFacet(At(0, 0, 3)));
+}
+
+struct CodeCase {
+    const char* Code;
+    bool Listed;
+};
+
+// Names the case in test listings.
+void PrintTo(const CodeCase& c, std::ostream* out) { *out << '"' << c.Code << '"'; }
+
+class ItemComparisonTest : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(ItemComparisonTest, IsExactWithLetterCase) {
+    FilterTables filters;
+    SetItems(filters, {{"Lamp", "i_lamp"}, {"Torch", "i_torch"}});
+    EXPECT_EQ(filters.IsInItemList(GetParam().Code), GetParam().Listed) << '"' << GetParam().Code << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ItemComparisonTest,
+                         ::testing::Values(CodeCase{"i_torch", true}, CodeCase{"i_lamp", true},
+                                           CodeCase{"i_Torch", false}, CodeCase{"i_torch ", false},
+                                           CodeCase{" i_torch", false}, CodeCase{"i_torches", false},
+                                           CodeCase{"i_torc", false}, CodeCase{"", false},
+                                           CodeCase{"Torch", false}));
+
+TEST(ItemList, EntryWithAnEmptyCodeMatchesTheEmptyCode) {
+    FilterTables filters;
+    SetItems(filters, {{"Torch", "i_torch"}, {"Nameless blocks", ""}});
+    EXPECT_TRUE(filters.IsInItemList(""));
+    EXPECT_TRUE(filters.IsInItemList(WorldObject{}.ItemCode));
+}
+
+TEST(ItemList, ScanStopsAtTheFirstEmptyName) {
+    FilterTables filters;
+    filters.MutableItemList()[1] = {"Later", "i_later"};
+    EXPECT_FALSE(filters.IsInItemList("i_later")) << "slot 0 is empty";
+
+    SetItems(filters, {{"A", "i_a"}, {"B", "i_b"}});
+    filters.MutableItemList()[3] = {"AfterTheGap", "i_gap"};
+    EXPECT_FALSE(filters.IsInItemList("i_gap"));
+    filters.MutableItemList()[2] = {"", "i_noname"};
+    EXPECT_FALSE(filters.IsInItemList("i_noname")) << "a code without a name ends the list";
+    EXPECT_TRUE(filters.IsInItemList("i_b"));
+}
+
+TEST(ItemList, SlotFiveHundredIsTestedWhenAllSlotsAreInUse) {
+    FilterTables filters;
+    ItemTable& items = filters.MutableItemList();
+    for (int32_t slot = 0; slot < kTableSlots; ++slot) {
+        items[static_cast<size_t>(slot)] = {"Item " + std::to_string(slot), "i_" + std::to_string(slot)};
+    }
+    EXPECT_TRUE(filters.IsInItemList("i_500"));
+    EXPECT_TRUE(filters.IsInItemList("i_0"));
+    EXPECT_FALSE(filters.IsInItemList("i_501"));
+}
+
+TEST(ItemList, AChangeBetweenTwoCallsIsSeenByTheSecond) {
+    FilterTables filters;
+    SetItems(filters, {{"Torch", "i_torch"}});
+    EXPECT_TRUE(filters.IsInItemList("i_torch"));
+    filters.MutableItemList()[0].Code = "i_lamp";
+    EXPECT_FALSE(filters.IsInItemList("i_torch"));
+    EXPECT_TRUE(filters.IsInItemList("i_lamp"));
+    filters.MutableItemList()[0].Name.clear();
+    EXPECT_FALSE(filters.IsInItemList("i_lamp"));
+    filters.MutableItemList()[0].Name = "Back";
+    EXPECT_TRUE(filters.IsInItemList("i_lamp"));
+    ItemTable replacement{};
+    replacement[0] = {"Candle", "i_candle"};
+    filters.MutableItemList() = replacement;
+    EXPECT_TRUE(filters.IsInItemList("i_candle"));
+    EXPECT_FALSE(filters.IsInItemList("i_lamp"));
+}
+
+// The scan the answers must equal: slot 0 upward, stop at the first empty
+// Name, exact comparison.
+bool ScanAnswer(const ItemTable& items, const std::string& code) {
+    for (const FilterItem& item : items) {
+        if (item.Name.empty()) return false;
+        if (item.Code == code) return true;
+    }
+    return false;
+}
+
+TEST(ItemList, AnswersLikeTheScanAfterEveryChange) {
+    const std::vector<std::string> codes{"", "i_a", "i_A", "i_a ", "i_b", "i_c"};
+    const std::vector<size_t> favouredSlots{0, 1, 2, 3, 250, 499, 500};
+    std::mt19937 random(20240611u);
+    FilterTables filters;
+    for (int step = 0; step < 3000; ++step) {
+        ItemTable& items = filters.MutableItemList();
+        size_t slot = random() % 2 ? favouredSlots[random() % favouredSlots.size()] : random() % kTableSlots;
+        switch (random() % 4) {
+            case 0: items[slot].Name.clear(); break;
+            case 1: items[slot].Name = "n"; break;
+            case 2: items[slot].Code = codes[random() % codes.size()]; break;
+            default:  // fill a run of slots so the list grows long, now and then
+                for (size_t i = 0; i <= slot; ++i) {
+                    if (items[i].Name.empty()) items[i] = {"f", codes[(i + step) % codes.size()]};
+                }
+        }
+        for (const std::string& code : codes) {
+            ASSERT_EQ(filters.IsInItemList(code), ScanAnswer(filters.ItemList(), code))
+                << "step " << step << ", code \"" << code << "\"";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace scrubwell
