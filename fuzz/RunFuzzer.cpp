@@ -1,0 +1,94 @@
+// The whole filter run over arbitrary input bytes. The first byte picks the
+// run's choices; the rest is the world file. Output goes to /dev/null.
+// Beyond the sanitizers, every run must end in the state the run promises:
+// no file left open, nothing counted, not running.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "EngineContext.h"
+#include "FilterRun.h"
+#include "FuzzInputFile.h"
+#include "RunHost.h"
+
+namespace {
+
+using namespace scrubwell;
+
+// Records nothing; can ask for a halt at its second event pump.
+class QuietHost : public RunHost {
+public:
+    void AppendStatus(std::string_view) override {}
+    void PumpEvents() override {
+        if (++pumps_ == 2 && haltAtSecondPump_ && run_ != nullptr) run_->HaltRequested = true;
+    }
+    void SetEditorEnabled(bool) override {}
+    void SetHaltEnabled(bool) override {}
+    void SetIdleFlag(bool) override {}
+    double ClockSeconds() override { return clock_ += 0.375; }
+
+    void HaltAtSecondPump(FilterRun* run) {
+        run_ = run;
+        haltAtSecondPump_ = true;
+    }
+
+private:
+    FilterRun* run_ = nullptr;
+    bool haltAtSecondPump_ = false;
+    int pumps_ = 0;
+    double clock_ = 1000.0;
+};
+
+void FillFilters(FilterTables& filters) {
+    ItemTable& items = filters.MutableItemList();
+    items[0] = {"Torch", "i_torch"};
+    items[1] = {"Gold", "i_gold"};
+    items[2] = {"No code", ""};  // matches headers without a code, such as [VarNames]
+    items[3] = {"Man", "c_man"};
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    filters.RectangleList[0] = {"Town", 0, 0, 100, 100};
+    filters.RectangleList[1] = {"Inverted", 50, 50, 10, 10};
+    filters.RectangleList[2] = {"Far edge", kMin, kMin, kMin + 1, kMax};
+    filters.FacetNumber = 1;
+}
+
+// Bits 0-2: the senses; bits 3-5 switch a filter off (so 0 runs all three);
+// bit 6: halt during the run.
+RunOptions OptionsFrom(uint8_t choice) {
+    RunOptions options;
+    options.ItemsEqual = (choice & 0x01) != 0;
+    options.RectanglesIn = (choice & 0x02) != 0;
+    options.FacetEqual = (choice & 0x04) != 0;
+    options.UseItems = (choice & 0x08) == 0;
+    options.UseRectangles = (choice & 0x10) == 0;
+    options.UseFacet = (choice & 0x20) == 0;
+    if (!options.UseItems && !options.UseRectangles && !options.UseFacet) options.UseItems = true;
+    return options;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const scrubwell::fuzzing::FuzzInputFile input("scrubwell-fuzz-run");
+    if (size == 0) return 0;
+    const uint8_t choice = data[0];
+    input.Write(data + 1, size - 1);
+
+    EngineContext engine;
+    FillFilters(engine.Filters);
+    QuietHost host;
+    FilterRun run(engine, host);
+    if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);
+
+    RunOutcome outcome = run.RunFilter(OptionsFrom(choice), input.Path(), "/dev/null");
+
+    for (int32_t fileNumber = 1; fileNumber <= 4; ++fileNumber) {
+        if (engine.Files.IsOpen(fileNumber)) __builtin_trap();
+    }
+    if (run.ProcessedCount != 0 || run.Running()) __builtin_trap();
+    if (outcome != RunOutcome::Failed && run.HaltRequested) __builtin_trap();
+    if (outcome == RunOutcome::Refused || outcome == RunOutcome::Abandoned) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,76 @@
+#include "BatchFiles.h"
+
+#include <regex>
+
+namespace scrubwell::testing {
+
+const char* const kFilterEngineLine = "Error in filter engine.  Pffft....";
+const char* const kItemLoaderLine = "Error in item loader.  Pffft....";
+const char* const kListLoadingLine = "Error in list loading module.  Pffft....";
+
+BatchFiles::BatchFiles(const std::string& worldText, const char* listText) : inputBytes_(worldText) {
+    WriteBytes(Input(), worldText);
+    if (listText != nullptr) WriteBytes(List(), listText);
+}
+
+std::vector<std::string> BatchFiles::Expand(const std::vector<std::string>& arguments) const {
+    const std::pair<std::string, std::string> replacements[] = {
+        {"{in}", Input()}, {"{out}", Output()}, {"{list}", List()}, {"{tmp}", Folder()}};
+    std::vector<std::string> expanded;
+    for (std::string argument : arguments) {
+        for (const auto& [placeholder, path] : replacements) {
+            for (size_t at = argument.find(placeholder); at != std::string::npos; at = argument.find(placeholder)) {
+                argument.replace(at, placeholder.size(), path);
+            }
+        }
+        expanded.push_back(argument);
+    }
+    return expanded;
+}
+
+std::vector<std::string> ValidatedLines(const std::string& facetLine, const std::string& rectangleLine,
+                                        const std::string& itemLine) {
+    return {"Scanning filter options...", facetLine, rectangleLine, itemLine, "Passed validation."};
+}
+
+void ExpectCompletedRun(const std::vector<std::string>& stdoutLines, const std::vector<std::string>& before,
+                        int removed, int processed) {
+    std::vector<std::string> expected = before;
+    expected.push_back("Processing file...");
+    expected.push_back("Removed " + std::to_string(removed) + " items.");
+    expected.push_back("(rate)");
+    expected.push_back("(elapsed)");
+    expected.push_back("Processed " + std::to_string(processed) + " items.");
+    ASSERT_EQ(stdoutLines.size(), expected.size()) << ::testing::PrintToString(stdoutLines);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == "(rate)") {
+            EXPECT_TRUE(std::regex_match(stdoutLines[i], std::regex("Averaged [0-9]+ objects a second\\.")))
+                << stdoutLines[i];
+        } else if (expected[i] == "(elapsed)") {
+            EXPECT_TRUE(std::regex_match(stdoutLines[i], std::regex("Completed in [0-9]+ seconds\\.")))
+                << stdoutLines[i];
+        } else {
+            EXPECT_EQ(stdoutLines[i], expected[i]) << "stdout line " << i;
+        }
+    }
+}
+
+ErrorLine Starting(std::string text) { return ErrorLine{std::move(text), false}; }
+
+void ExpectErrorLines(const std::vector<std::string>& actual, const std::vector<ErrorLine>& expected) {
+    ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i].WholeLine) {
+            EXPECT_EQ(actual[i], expected[i].Text) << "stderr line " << i;
+        } else {
+            EXPECT_EQ(actual[i].substr(0, expected[i].Text.size()), expected[i].Text) << "stderr line " << i;
+        }
+    }
+}
+
+std::vector<ErrorLine> Report(const std::string& descriptionStart, int number, const std::string& partLine) {
+    return {Starting("Oops description: " + descriptionStart), {"Oops number: " + std::to_string(number)},
+            {partLine}};
+}
+
+}  // namespace scrubwell::testing
