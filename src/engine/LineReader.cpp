@@ -53,7 +53,7 @@ Status LineReader::Refill() {
     }
     if (end_ == buffer_.size()) {
         if (buffer_.size() >= kMaxLineBytes) return TooLong(keepFrom_ < begin_ ? "a block" : "a line");
-        buffer_.resize(buffer_.size() * 2);
+        buffer_.Grow(buffer_.size() * 2, end_);
     }
     for (;;) {
         ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);

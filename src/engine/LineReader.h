@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "Result.h"
 
 namespace scrubwell {
@@ -68,7 +69,7 @@ private:
 
     int fd_;
     std::string path_;
-    std::vector<char> buffer_;
+    ByteBuffer buffer_;
     size_t begin_ = 0;          // first unread byte
     size_t end_ = 0;            // one past the last byte read from the file
     size_t keepFrom_ = 0;       // a refill keeps the bytes from here on

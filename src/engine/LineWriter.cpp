@@ -72,12 +72,12 @@ Status LineWriter::HandOverFullBuffer() {
     if (used_ == 0) return std::nullopt;
     if (Status failed = WaitForWriter()) return failed;
     if (!writer_.joinable()) {
-        writing_.resize(kBufferBytes);
+        writing_ = ByteBuffer(kBufferBytes);
         writer_ = std::thread([this] { WriterLoop(); });
     }
     {
         std::lock_guard lock(mutex_);
-        std::swap(filling_, writing_);
+        swap(filling_, writing_);
         writingSize_ = used_;
         pending_ = true;
     }

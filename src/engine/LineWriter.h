@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
+#include "ByteBuffer.h"
 #include "Result.h"
 
 namespace scrubwell {
@@ -44,14 +44,14 @@ private:
 
     int fd_;
     std::string path_;
-    std::vector<char> filling_;
+    ByteBuffer filling_;
     size_t used_ = 0;
     size_t linesWritten_ = 0;
 
     // Shared with the writer thread, under mutex_.
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<char> writing_;
+    ByteBuffer writing_;
     size_t writingSize_ = 0;
     bool pending_ = false;
     bool stopping_ = false;
