@@ -1,20 +1,107 @@
 #include "HelpText.h"
 
-#include <QFile>
-
-#include "DialogResources.h"
-
 namespace scrubwell::gui {
 
-// The resource keeps the text with plain line feeds; the window shows lines
-// ended the way every text of the program is.
+namespace {
+
+// One entry per line, so no line end and no trailing blank depends on how
+// an editor saves this file.
+constexpr const char* kHelpLines[] = {
+    "Disclaimer:",
+    "This program is NOT a statics0.mul or staidx0.mul editor. ",
+    "It will not patch your statics, and it cannot delete",
+    "anything from them either: for that you have to use the",
+    "world tools Dragon or UOSIR.  All this program does is",
+    "remove things from the intermediate scripts that those",
+    "tools produce, to help you build a cleaner world.",
+    "",
+    "The input world file is never changed: the cleaned world",
+    "goes to the output file that you choose.",
+    "",
+    "What *is* this then?",
+    "This program removes items from the scripts that Dragon,",
+    "UOSIR, TUS and SPHERE create.  Any program that saves its",
+    "worldfile in the [WORLDxxxx yyyy] block format (as Sphere",
+    "does, where an item is [WORLDITEM i_item_def]) can have",
+    "its worldfile cleaned.  It has been tested on Sphere 55i",
+    "and 99u world files, Dragon scripts and UOSIR rips.  You",
+    "can name item definitions to delete, map area rectangles",
+    "to clean, or even entire facets in Sphere world files.",
+    "",
+    "It is meant for Dragon users who want to clear an area",
+    "for a city, Sphere shard administrators cleaning up their",
+    "world file, and UOSIR users who want to clear out all of",
+    "one kind of item.",
+    "",
+    "Thanks to everyone who sent in world files to test with:",
+    "without them this program would never have worked.",
+    "",
+    "",
+    "",
+    "Ok, so what?",
+    "",
+    "When the program loads you will see three boxes:",
+    "Rectangle Settings, Item Settings and Facet Settings.",
+    "In each box a check box turns that filtering on and off,",
+    "and two radio buttons choose whether the filter is used",
+    "as it stands or the other way around.",
+    "",
+    "For example, with an item filter of i_torch, choosing",
+    "Equal To makes all torches disappear, while choosing Not",
+    "Equal makes everything but the torches disappear.",
+    "Rectangles work alike: In Rectangle removes what lies",
+    "inside them, and Not In Rectangle everything else.",
+    "",
+    "The facet box has the additional textbox to specify",
+    "which facet you want to filter.",
+    "",
+    "",
+    "",
+    "So how do I add filters?",
+    "",
+    "Click the big button.  It opens the editor.  In there",
+    "you add items by their ID, and rectangles by the map",
+    "coordinates of their corners.",
+    "",
+    "To find the coordinates, go in game to the top left",
+    "corner of the area you want to clear.",
+    "Type .where, write that down as xxxx,yyyy",
+    "Then walk to the bottom right corner of the area.",
+    "Type .where, write that down as xxxx,yyyy",
+    "Those two pairs are the rectangle.",
+    "",
+    "An item's code is the name in its header line, such as",
+    "i_torch in [WORLDITEM i_torch].  The item name is only",
+    "there to help you find it again in the list.",
+    "",
+    "Remember to save your filter list for later use: it is",
+    "lost when the program exits.  Save a List in the editor's",
+    "File menu does that.",
+    "",
+    "",
+    "",
+    "",
+    "Right.  Now what?!?!?",
+    "",
+    "Load a filter list, from the main window or from the",
+    "editor.  Just click the File menu.",
+    "",
+    "Then pick an input file and an output file, select the",
+    "filter options you want, and...",
+    "",
+    "Click Run.  Then....",
+    "Happy cleaning!  -- the Scrubwell team",
+    "",
+    "",
+    "",
+    "Damn straight.  Now go smack the llamas around.",
+};
+
+}  // namespace
+
 QString HelpText() {
-    EnsureDialogResources();
-    QFile file(QString::fromLatin1(kHelpTextPath));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(file.readAll());
-    text.remove(QLatin1Char('\r'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QString text;
+    for (const char* line : kHelpLines) text += QString::fromLatin1(line) + QStringLiteral("\r\n");
     return text;
 }
 

@@ -34,6 +34,7 @@ frmAbout::frmAbout(ProgramState& state, const Platform& platform, QWidget* paren
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About...."));
     setModal(true);
+    setFont(layout::DialogFont());
     BuildControls();
     layout::MakeFixedDialog(*this, kClientWidth, kClientHeight);
     Form_Load();
@@ -56,6 +57,9 @@ void frmAbout::BuildControls() {
     AddLabel(this, "Label2", about::kAuthorCredit, TwipRect(240, 1560, 1455, 255));
     lblWebLink = Place(new LinkLabel(about::kMakerWebAddress, this), QStringLiteral("lblWebLink"),
                        TwipRect(240, 1800, 2295, 255));
+    // The fallback for the links' design font is wider than it.
+    layout::FitLabelWidth(*lblSupportMail);
+    layout::FitLabelWidth(*lblWebLink);
     Command1 = Place(new QPushButton(QStringLiteral("&Ok"), this), QStringLiteral("Command1"),
                      TwipRect(3360, 1560, 1215, 495));
     Command1->setFocus();

@@ -1,6 +1,7 @@
 #include "frmHelp.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 
 #include "HelpText.h"
@@ -15,6 +16,7 @@ using layout::TwipRect;
 
 constexpr int kClientWidth = 4890;
 constexpr int kClientHeight = 4785;
+constexpr int kHelpTextStretch = 80;
 
 }  // namespace
 
@@ -28,6 +30,7 @@ frmHelp::frmHelp(const Platform& platform, QWidget* parent) : QDialog(parent), p
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Help!  I'm lost in a sea of retarded llamas!"));
     setModal(true);
+    setFont(layout::DialogFont());
     BuildControls();
     layout::MakeFixedDialog(*this, kClientWidth, kClientHeight);
 }
@@ -40,6 +43,12 @@ void frmHelp::BuildControls() {
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The text's lines were measured for the design font; a little narrower
+    // glyphs keep the longest of them on one line.
+    QFont narrower = Text1->font();
+    narrower.setStretch(kHelpTextStretch);
+    Text1->setFont(narrower);
+    Text1->document()->setDocumentMargin(2);
     cmdExit = Place(new QPushButton(QStringLiteral("&Ok"), this), QStringLiteral("cmdExit"),
                     TwipRect(960, 4320, 1095, 375));
     cmdWtf = Place(new QPushButton(QStringLiteral("????"), this), QStringLiteral("cmdWtf"),

@@ -115,6 +115,7 @@ void SetTabOrder(const EditorControls& c) {
 
 EditorControls BuildEditorControls(QDialog& window) {
     EditorControls controls;
+    window.setFont(layout::DialogFont());
     BuildMenu(window, controls);
     const int menuHeight = controls.MenuBar->sizeHint().height();
     controls.MenuBar->setGeometry(0, 0, layout::Pixels(kClientWidth), menuHeight);

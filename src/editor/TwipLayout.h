@@ -1,6 +1,9 @@
 #pragma once
 // Placing controls of a fixed layout drawn up in twips (see Twips.h).
 
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
 #include <QRect>
 #include <QWidget>
 
@@ -18,6 +21,23 @@ Control* Place(Control* control, const QString& name, const QRect& pixels) {
     control->setObjectName(name);
     control->setGeometry(pixels);
     return control;
+}
+
+// The layouts were drawn for an 8-point dialog font of narrow glyphs; the
+// system's sans serif at that size, semi-condensed, comes closest (the main
+// window uses the same).
+inline QFont DialogFont() {
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    font.setStretch(QFont::SemiCondensed);
+    return font;
+}
+
+// A one-line label keeps its place; where the platform's glyphs are wider
+// than the design's it grows to the right rather than cut its text.
+inline void FitLabelWidth(QLabel& label) {
+    const int needed = label.sizeHint().width();
+    if (needed > label.width()) label.resize(needed, label.height());
 }
 
 // A window whose border cannot be dragged: no minimise, no maximise, no help.

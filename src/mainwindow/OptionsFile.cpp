@@ -92,7 +92,8 @@ void LoadOptions(ProgramState& state) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportLoadFailure(state, kPathFileAccessError, DisplayPath(path) + " (" + file.errorString().toStdString() + ")");
+        ReportLoadFailure(state, kPathFileAccessError,
+                          DisplayPath(path) + " (" + file.errorString().toStdString() + ")");
         return;
     }
     OptionLines lines(file);

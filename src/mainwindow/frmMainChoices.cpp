@@ -27,7 +27,9 @@ void ApplyFilterGroupRule(const QCheckBox& box, QRadioButton& first, QRadioButto
 
 }  // namespace
 
-void frmMain::chkRectangles_Click() { ApplyFilterGroupRule(*chkRectangles, *optRectangleIn, *optRectangleNotIn, nullptr); }
+void frmMain::chkRectangles_Click() {
+    ApplyFilterGroupRule(*chkRectangles, *optRectangleIn, *optRectangleNotIn, nullptr);
+}
 
 void frmMain::chkItems_Click() { ApplyFilterGroupRule(*chkItems, *optItemIn, *optItemNotIn, nullptr); }
 

@@ -67,21 +67,29 @@ void frmMain::BuildControls() {
     client->setFixedSize(kClientArea);
     setCentralWidget(client);
 
-    frmRectangle = Place<QGroupBox>(client, "frmRectangle", QStringLiteral("Rectangle Settings"), TwipsRect(120, 600, 3855, 975));
-    chkRectangles = Place<QCheckBox>(frmRectangle, "chkRectangles", QStringLiteral("Filter Rectangles"), TwipsRect(120, 240, 1695, 255));
-    optRectangleIn = Place<QRadioButton>(frmRectangle, "optRectangleIn", QStringLiteral("In Rectangle"), TwipsRect(120, 600, 1335, 255));
-    optRectangleNotIn = Place<QRadioButton>(frmRectangle, "optRectangleNotIn", QStringLiteral("Not In Rectangle"), TwipsRect(1920, 600, 1575, 255));
+    frmRectangle =
+        Place<QGroupBox>(client, "frmRectangle", QStringLiteral("Rectangle Settings"), TwipsRect(120, 600, 3855, 975));
+    chkRectangles = Place<QCheckBox>(frmRectangle, "chkRectangles", QStringLiteral("Filter Rectangles"),
+                                     TwipsRect(120, 240, 1695, 255));
+    optRectangleIn = Place<QRadioButton>(frmRectangle, "optRectangleIn", QStringLiteral("In Rectangle"),
+                                         TwipsRect(120, 600, 1335, 255));
+    optRectangleNotIn = Place<QRadioButton>(frmRectangle, "optRectangleNotIn", QStringLiteral("Not In Rectangle"),
+                                            TwipsRect(1920, 600, 1575, 255));
 
     frmItems = Place<QGroupBox>(client, "frmItems", QStringLiteral("Item Settings"), TwipsRect(120, 1680, 3855, 1095));
     chkItems = Place<QCheckBox>(frmItems, "chkItems", QStringLiteral("Filter Items"), TwipsRect(120, 240, 1215, 255));
     optItemIn = Place<QRadioButton>(frmItems, "optItemIn", QStringLiteral("Equal To"), TwipsRect(120, 600, 1095, 255));
-    optItemNotIn = Place<QRadioButton>(frmItems, "optItemNotIn", QStringLiteral("Not Equal"), TwipsRect(1200, 600, 1095, 255));
+    optItemNotIn =
+        Place<QRadioButton>(frmItems, "optItemNotIn", QStringLiteral("Not Equal"), TwipsRect(1200, 600, 1095, 255));
 
     frmFacet = Place<QGroupBox>(client, "frmFacet", QStringLiteral("Facet Settings"), TwipsRect(120, 2880, 3855, 1335));
     chkFacet = Place<QCheckBox>(frmFacet, "chkFacet", QStringLiteral("Filter Faucets"), TwipsRect(120, 240, 2415, 255));
-    optFacetIn = Place<QRadioButton>(frmFacet, "optFacetIn", QStringLiteral("In Facet"), TwipsRect(120, 600, 1095, 255));
-    optFacetNotIn = Place<QRadioButton>(frmFacet, "optFacetNotIn", QStringLiteral("Not in Facet"), TwipsRect(1440, 600, 1335, 255));
-    mnuFaucetText = Place<QLabel>(frmFacet, "mnuFaucetText", QStringLiteral("Facet Number:"), TwipsRect(120, 960, 1215, 255));
+    optFacetIn =
+        Place<QRadioButton>(frmFacet, "optFacetIn", QStringLiteral("In Facet"), TwipsRect(120, 600, 1095, 255));
+    optFacetNotIn =
+        Place<QRadioButton>(frmFacet, "optFacetNotIn", QStringLiteral("Not in Facet"), TwipsRect(1440, 600, 1335, 255));
+    mnuFaucetText =
+        Place<QLabel>(frmFacet, "mnuFaucetText", QStringLiteral("Facet Number:"), TwipsRect(120, 960, 1215, 255));
     txtFacet = Place<QLineEdit>(frmFacet, "txtFacet", QString(), TwipsRect(1440, 960, 1095, 285));
 
     lblInfo = Place<QLabel>(client, "lblInfo", FirstInfoLine(), TwipsRect(480, 240, 3135, 255));
@@ -89,7 +97,8 @@ void frmMain::BuildControls() {
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setGeometry(TwipsRect(4200, 120, 3015, 2895));
 
-    cmdEditor = Place<QPushButton>(client, "cmdEditor", QStringLiteral("Rec&tangle and Item List Editor"), TwipsRect(4200, 3240, 2895, 375));
+    cmdEditor = Place<QPushButton>(client, "cmdEditor", QStringLiteral("Rec&tangle and Item List Editor"),
+                                   TwipsRect(4200, 3240, 2895, 375));
     cmdRun = Place<QPushButton>(client, "cmdRun", QStringLiteral("&Run"), TwipsRect(4200, 3720, 855, 375));
     cmdHalt = Place<QPushButton>(client, "cmdHalt", QStringLiteral("&Halt"), TwipsRect(5280, 3720, 735, 375));
     cmdExit = Place<QPushButton>(client, "cmdExit", QStringLiteral("E&xit"), TwipsRect(6240, 3720, 855, 375));
@@ -98,7 +107,8 @@ void frmMain::BuildControls() {
         button->setDefault(false);
     }
 
-    for (QRadioButton* option : {optRectangleIn, optRectangleNotIn, optItemIn, optItemNotIn, optFacetIn, optFacetNotIn}) {
+    for (QRadioButton* option :
+         {optRectangleIn, optRectangleNotIn, optItemIn, optItemNotIn, optFacetIn, optFacetNotIn}) {
         option->setEnabled(false);
     }
     txtFacet->setEnabled(false);

@@ -77,6 +77,8 @@ void QtProgramEnd::EndProgram() {
 QtEventPump::QtEventPump() { sinceLastRun_.start(); }
 
 void QtEventPump::ProcessEvents() {
+    if (++callsSinceClockCheck_ < kCallsPerClockCheck) return;
+    callsSinceClockCheck_ = 0;
     if (sinceLastRun_.elapsed() < kPumpIntervalMs) return;
     QCoreApplication::processEvents();
     sinceLastRun_.restart();

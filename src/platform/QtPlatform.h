@@ -28,14 +28,19 @@ public:
 };
 
 // Running queued events costs far more than the work per object, so events
-// run only when about 15 ms have passed since they last did.
+// run only when about 15 ms have passed since they last did. Even reading the
+// clock costs a fair share of a fast run's time per object (some 35 ns against
+// some 125 ns), so it is read only on every kCallsPerClockCheck-th call.
 class QtEventPump : public EventPumpSeam {
 public:
+    static constexpr int kCallsPerClockCheck = 32;
+
     QtEventPump();
     void ProcessEvents() override;
 
 private:
     QElapsedTimer sinceLastRun_;
+    int callsSinceClockCheck_ = 0;
 };
 
 class QtOpacity : public OpacitySeam {

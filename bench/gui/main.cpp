@@ -1,0 +1,120 @@
+// scrubwell-gui-bench: takes the arguments of scrubwell-batch, sets the main
+// window's controls, file names and filter list from them, and runs the Run
+// command through the window on the offscreen platform with the real seams
+// (message boxes excepted). Exits 0 when the run completed, and as the batch
+// front end does otherwise.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <variant>
+
+#include "BatchOptions.h"
+#include "ConsoleMessageBoxes.h"
+#include "ListFile.h"
+#include "QtPlatform.h"
+#include "StatusTextBox.h"
+#include "frmMain.h"
+
+namespace {
+
+using scrubwell::RunOutcome;
+using scrubwell::batch::BatchOptions;
+using namespace scrubwell::gui;
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitRefused = 2;
+constexpr int kExitHalted = 130;
+
+int ExitCodeOf(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::Completed: return kExitDone;
+        case RunOutcome::Halted: return kExitHalted;
+        case RunOutcome::Refused: return kExitRefused;
+        case RunOutcome::Failed:
+        case RunOutcome::Abandoned: return kExitFailure;
+    }
+    return kExitFailure;
+}
+
+// Checks a filter group the way a click does, then picks its sense.
+void ChooseGroup(frmMain& window, const char* box, const char* second, bool firstSense) {
+    window.findChild<QCheckBox*>(QLatin1String(box))->setChecked(true);
+    if (!firstSense) window.findChild<QRadioButton*>(QLatin1String(second))->setChecked(true);
+}
+
+void SetControls(frmMain& window, const BatchOptions& options) {
+    if (options.FacetText) {
+        ChooseGroup(window, "chkFacet", "optFacetNotIn", options.FacetEqual);
+        window.findChild<QLineEdit*>(QStringLiteral("txtFacet"))->setText(QString::fromLocal8Bit(*options.FacetText));
+    }
+    if (options.RectanglesIn) ChooseGroup(window, "chkRectangles", "optRectangleNotIn", *options.RectanglesIn);
+    if (options.ItemsEqual) ChooseGroup(window, "chkItems", "optItemNotIn", *options.ItemsEqual);
+}
+
+// The status log oldest first, as the batch front end prints it.
+void PrintLog(const frmMain& window) {
+    QStringList messages =
+        window.findChild<StatusTextBox*>(QStringLiteral("txtInfo"))->Text().split(QStringLiteral("\r\n\r\n"));
+    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        if (!messages[i].isEmpty()) std::printf("%s\n", messages[i].toLocal8Bit().constData());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Parsed before Qt sees the arguments, exactly as scrubwell-batch parses them.
+    auto parsed = scrubwell::batch::ParseBatchOptions(argc, argv);
+    if (auto* usage = std::get_if<scrubwell::batch::UsageError>(&parsed)) {
+        std::fprintf(stderr, "scrubwell-gui-bench: %s\n\n%s", usage->Message.c_str(), scrubwell::batch::kBatchUsage);
+        return kExitRefused;
+    }
+    const BatchOptions options = std::get<BatchOptions>(parsed);
+    if (options.ShowHelp) {
+        std::fputs(scrubwell::batch::kBatchUsage, stdout);
+        return kExitDone;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+
+    QtPlatform real;
+    Platform seams = real.Seams();
+    scrubwell::bench::ConsoleMessageBoxes boxes;
+    Platform platform{boxes,           seams.FileDialogs, seams.Modals, seams.ProgramEnd,
+                      seams.EventPump, seams.Opacity,     seams.Urls};
+
+    QTemporaryDir optionsFolder;  // no options file: the run uses what the arguments say
+    ProgramState state;
+    frmMain window(state, platform, optionsFolder.path());
+    window.show();
+    // A user clicks "&Run" in a window that has been drawn already.
+    QApplication::processEvents();
+    window.repaint();
+
+    if (options.ListFileName) {
+        scrubwell::FilterTables& filters = state.Engine.Filters;
+        if (scrubwell::ReadListFile(*options.ListFileName, filters.RectangleList, filters.MutableItemList(),
+                                    state.Engine.ReadHandler, state)) {
+            PrintLog(window);
+            return kExitFailure;
+        }
+    }
+    state.InputFileName = QString::fromLocal8Bit(options.InputFileName);
+    state.OutputFileName = QString::fromLocal8Bit(options.OutputFileName);
+    SetControls(window, options);
+
+    QElapsedTimer runTime;
+    runTime.start();
+    window.cmdRun_Click();
+    const double seconds = static_cast<double>(runTime.nsecsElapsed()) / 1e9;
+    PrintLog(window);
+    std::fprintf(stderr, "scrubwell-gui-bench: the Run command took %.3f s\n", seconds);
+    return ExitCodeOf(window.LastRunOutcome());
+}

@@ -1,0 +1,168 @@
+// The main window as its layout table describes it: every control where the
+// table puts it, with its caption, its start state, the keyboard order and
+// the menus.
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+#include "MainWindowFixture.h"
+
+namespace scrubwell::gui::window_tests {
+namespace {
+
+struct Placement {
+    const char* Name;
+    const char* Inside;  // the parent control's name
+    int Left, Top, Width, Height;  // twips
+    const char* Caption;
+};
+
+const Placement kPlacements[] = {
+    {"frmRectangle", "clientArea", 120, 600, 3855, 975, "Rectangle Settings"},
+    {"chkRectangles", "frmRectangle", 120, 240, 1695, 255, "Filter Rectangles"},
+    {"optRectangleIn", "frmRectangle", 120, 600, 1335, 255, "In Rectangle"},
+    {"optRectangleNotIn", "frmRectangle", 1920, 600, 1575, 255, "Not In Rectangle"},
+    {"frmItems", "clientArea", 120, 1680, 3855, 1095, "Item Settings"},
+    {"chkItems", "frmItems", 120, 240, 1215, 255, "Filter Items"},
+    {"optItemIn", "frmItems", 120, 600, 1095, 255, "Equal To"},
+    {"optItemNotIn", "frmItems", 1200, 600, 1095, 255, "Not Equal"},
+    {"frmFacet", "clientArea", 120, 2880, 3855, 1335, "Facet Settings"},
+    {"chkFacet", "frmFacet", 120, 240, 2415, 255, "Filter Faucets"},
+    {"optFacetIn", "frmFacet", 120, 600, 1095, 255, "In Facet"},
+    {"optFacetNotIn", "frmFacet", 1440, 600, 1335, 255, "Not in Facet"},
+    {"mnuFaucetText", "frmFacet", 120, 960, 1215, 255, "Facet Number:"},
+    {"txtFacet", "frmFacet", 1440, 960, 1095, 285, ""},
+    {"lblInfo", "clientArea", 480, 240, 3135, 255, "(Pacing like a mindless robot)"},
+    {"txtInfo", "clientArea", 4200, 120, 3015, 2895, nullptr},
+    {"cmdEditor", "clientArea", 4200, 3240, 2895, 375, "Rec&tangle and Item List Editor"},
+    {"cmdRun", "clientArea", 4200, 3720, 855, 375, "&Run"},
+    {"cmdHalt", "clientArea", 5280, 3720, 735, 375, "&Halt"},
+    {"cmdExit", "clientArea", 6240, 3720, 855, 375, "E&xit"},
+};
+
+QString CaptionOf(const QWidget& control) {
+    if (auto* button = qobject_cast<const QAbstractButton*>(&control)) return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(&control)) return label->text();
+    if (auto* frame = qobject_cast<const QGroupBox*>(&control)) return frame->title();
+    if (auto* box = qobject_cast<const QLineEdit*>(&control)) return box->text();
+    return QString();
+}
+
+class PlacementTest : public MainWindowTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(PlacementTest, ControlSitsWhereTheTableSaysWithItsCaption) {
+    const Placement& row = GetParam();
+    Open();
+    auto* control = Find<QWidget>(row.Name);
+    ASSERT_NE(control->parentWidget(), nullptr);
+    EXPECT_EQ(control->parentWidget()->objectName(), QLatin1String(row.Inside));
+    EXPECT_EQ(control->geometry(), QRect(row.Left / 15, row.Top / 15, row.Width / 15, row.Height / 15));
+    if (row.Caption != nullptr) {
+        EXPECT_EQ(CaptionOf(*control), QString::fromLatin1(row.Caption));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, PlacementTest, ::testing::ValuesIn(kPlacements),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MainWindowTest, WindowHasFixedClientAreaCaptionAndTimer) {
+    Open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Scrubwell"));
+    EXPECT_EQ(Find<QWidget>("clientArea")->size(), QSize(7335 / 15, 4335 / 15));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the window must not be resizable";
+    EXPECT_GT(window->height(), 4335 / 15) << "the menu bar lies outside the client area";
+    auto* timer = Find<QTimer>("Timer1");
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_TRUE(timer->isActive());
+}
+
+TEST_F(MainWindowTest, FreshStartHasEveryGroupOffAndTheButtonsOn) {
+    Open();
+    for (const char* name : {"chkRectangles", "chkItems", "chkFacet"}) {
+        EXPECT_EQ(Find<QCheckBox>(name)->checkState(), Qt::Unchecked) << name;
+    }
+    for (const char* name :
+         {"optRectangleIn", "optRectangleNotIn", "optItemIn", "optItemNotIn", "optFacetIn", "optFacetNotIn"}) {
+        EXPECT_FALSE(Find<QRadioButton>(name)->isEnabled()) << name;
+        EXPECT_FALSE(Find<QRadioButton>(name)->isChecked()) << name;
+    }
+    EXPECT_FALSE(Find<QLineEdit>("txtFacet")->isEnabled());
+    for (const char* name : {"cmdEditor", "cmdRun", "cmdHalt", "cmdExit"}) {
+        auto* button = Find<QPushButton>(name);
+        EXPECT_TRUE(button->isEnabled()) << name;
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << name << " must not be a default button";
+    }
+    auto* log = Find<StatusTextBox>("txtInfo");
+    EXPECT_TRUE(log->isReadOnly());
+    EXPECT_EQ(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(state.IdleFlag, kTrue);
+}
+
+TEST_F(MainWindowTest, TabKeyVisitsTheControlsInTableOrder) {
+    Open();
+    const QStringList expected = {"txtInfo",   "chkRectangles", "optRectangleIn", "optRectangleNotIn", "chkItems",
+                                  "optItemIn", "optItemNotIn",  "chkFacet",       "optFacetIn",        "optFacetNotIn",
+                                  "cmdEditor", "cmdRun",        "cmdHalt",        "cmdExit",           "txtFacet"};
+    QStringList visited;
+    QWidget* current = Find<QWidget>("txtInfo");
+    do {
+        if ((current->focusPolicy() & Qt::TabFocus) && expected.contains(current->objectName())) {
+            visited << current->objectName();
+        }
+        current = current->nextInFocusChain();
+    } while (current != Find<QWidget>("txtInfo") && visited.size() < expected.size());
+    EXPECT_EQ(visited, expected);
+}
+
+struct MenuRow {
+    const char* Root;
+    const char* Caption;
+    std::vector<std::pair<const char*, const char*>> Entries;  // name, caption ("-" for a separator)
+};
+
+class MenuTest : public MainWindowTest, public ::testing::WithParamInterface<MenuRow> {};
+
+TEST_P(MenuTest, MenuHoldsItsEntriesInOrder) {
+    const MenuRow& row = GetParam();
+    Open();
+    auto* menu = Find<QMenu>(row.Root);
+    EXPECT_EQ(menu->title(), QString::fromLatin1(row.Caption));
+    EXPECT_TRUE(window->menuBar()->actions().contains(menu->menuAction()));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(row.Entries.size()));
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const auto& [name, caption] = row.Entries[static_cast<size_t>(i)];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(actions[i]->objectName(), QLatin1String(name));
+        if (std::string_view(caption) == "-") {
+            EXPECT_TRUE(actions[i]->isSeparator());
+        } else {
+            EXPECT_EQ(actions[i]->text(), QString::fromLatin1(caption));
+        }
+        EXPECT_TRUE(actions[i]->shortcut().isEmpty());
+        EXPECT_FALSE(actions[i]->isChecked());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MenuTest,
+    ::testing::Values(MenuRow{"mnuFileRoot",
+                              "&File",
+                              {{"mnuLoadList", "L&oad a List"},
+                               {"mnuBreak002", "-"},
+                               {"mnuLoad", "&File to Read"},
+                               {"mnuSave", "&Save Output As"},
+                               {"mnuBreak003", "-"},
+                               {"mnuRun", "&Run"},
+                               {"mnuBreak01", "-"},
+                               {"mnuExit", "E&xit"}}},
+                      MenuRow{"mnuMiscRoot", "Misc", {{"mnuTranslucent", "Translucency"}}},
+                      MenuRow{"mnuHelpRoot", "&Help", {{"mnuHelp", "Help"}, {"mnuBreak02", "-"}, {"mnuAbout", "&About"}}}),
+    [](const auto& info) { return std::string(info.param.Root); });
+
+}  // namespace
+}  // namespace scrubwell::gui::window_tests

@@ -1,0 +1,206 @@
+// Real runs from the window on generated world files: the output bytes, the
+// status log, the progress line while the run works, halting, a table change
+// between objects, and ending the program in the middle of a run.
+
+#include <QRegularExpression>
+#include <filesystem>
+
+#include "MainWindowFixture.h"
+#include "WorldFiles.h"
+
+namespace scrubwell::gui::window_tests {
+namespace {
+
+constexpr size_t kObjects = 3000;
+
+class WindowRunTest : public MainWindowTest {
+public:
+    GeneratedWorld world = MakeWorld(kObjects, {"i_gold", "i_torch", "i_rock"});
+    std::string input = folder.File("world in.scp");
+    std::string output = folder.File("world out.scp");
+
+    // Items filter, "Equal To", removing i_gold; the timer is driven by the pump.
+    void Prepare() {
+        files::WriteBytes(input, world.Input());
+        Open();
+        StopTimer();
+        UseFiles(input, output);
+        AddItem(0, "Gold", "i_gold");
+        Find<QCheckBox>("chkItems")->click();
+    }
+    bool IsGold(size_t i) const { return world.Codes[i] == "i_gold"; }
+    std::string Output() const { return files::ReadBytes(output); }
+    int32_t Processed() const { return window->Run().ProcessedCount; }
+
+    void ExpectIdleWindow() const {
+        EXPECT_EQ(state.IdleFlag, kTrue);
+        EXPECT_TRUE(Find<QPushButton>("cmdEditor")->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>("cmdRun")->isEnabled());
+        EXPECT_TRUE(Menu("mnuRun")->isEnabled());
+        EXPECT_FALSE(Find<QPushButton>("cmdHalt")->isEnabled());
+        EXPECT_FALSE(window->Run().HaltRequested);
+        for (int32_t number = 1; number <= 3; ++number) EXPECT_FALSE(state.Engine.Files.IsOpen(number)) << number;
+    }
+};
+
+const QStringList kSummary = {"Passed validation.", "Filtering item where value is equal to list values.",
+                              "Not filtering rectangles....", "Not filtering Facets....",
+                              "Scanning filter options..."};
+
+TEST_F(WindowRunTest, CompleteRunWritesTheKeptObjectsAndLogsFromTheTop) {
+    Prepare();
+    struct DuringRun {
+        QString InfoLine;
+        int32_t Processed;
+        bool RunEnabled, RunMenuEnabled, EditorEnabled, HaltEnabled;
+        Boolean16 Idle;
+    };
+    std::vector<DuringRun> seen;
+    platform.EventPump.OnPump = [&] {
+        window->Timer1_Timer();
+        seen.push_back({InfoLine(), Processed(), Find<QPushButton>("cmdRun")->isEnabled(), Menu("mnuRun")->isEnabled(),
+                        Find<QPushButton>("cmdEditor")->isEnabled(), Find<QPushButton>("cmdHalt")->isEnabled(),
+                        state.IdleFlag});
+    };
+
+    Find<QPushButton>("cmdRun")->click();
+
+    EXPECT_EQ(LastOutcome(), RunOutcome::Completed);
+    EXPECT_EQ(Output(), world.Output(kObjects, [&](size_t i) { return IsGold(i); }, true));
+    const QStringList messages = Messages();
+    ASSERT_EQ(messages.size(), 10) << Log().toStdString();
+    EXPECT_EQ(messages[0], QStringLiteral("Processed 3000 items."));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Completed in \\d+ seconds\\.$")).match(messages[1]).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Averaged \\d+ objects a second\\.$")).match(messages[2]).hasMatch());
+    EXPECT_EQ(messages[3], QStringLiteral("Removed 1000 items."));
+    EXPECT_EQ(messages[4], QStringLiteral("Processing file..."));
+    EXPECT_EQ(messages.mid(5), kSummary);
+
+    ASSERT_GE(seen.size(), kObjects);
+    bool sawProgress = false;
+    for (const DuringRun& moment : seen) {
+        EXPECT_EQ(moment.InfoLine, QStringLiteral("Processed  %1 objects.").arg(moment.Processed));
+        EXPECT_FALSE(moment.RunEnabled || moment.RunMenuEnabled || moment.EditorEnabled);
+        EXPECT_TRUE(moment.HaltEnabled);
+        EXPECT_EQ(moment.Idle, kFalse);
+        sawProgress = sawProgress || moment.Processed > 0;
+    }
+    EXPECT_TRUE(sawProgress);
+    EXPECT_EQ(InfoLine(), seen.back().InfoLine) << "the last progress line stays after the run";
+    ExpectIdleWindow();
+}
+
+TEST_F(WindowRunTest, HaltDuringRunStopsWithoutStatisticsAndClosesTheFiles) {
+    Prepare();
+    int32_t processedAtHalt = -1;
+    platform.EventPump.OnPump = [&] {
+        if (processedAtHalt < 0 && Processed() == 500) {
+            processedAtHalt = Processed();
+            Find<QPushButton>("cmdHalt")->click();
+        }
+    };
+
+    Find<QPushButton>("cmdRun")->click();
+
+    ASSERT_EQ(processedAtHalt, 500);
+    EXPECT_EQ(LastOutcome(), RunOutcome::Halted);
+    // The halt came while the reader looked for object 501; that one is
+    // finished, and the run stops before the next.
+    EXPECT_EQ(Output(), world.Output(501, [&](size_t i) { return IsGold(i); }, false));
+    EXPECT_EQ(Messages().mid(0, 2), QStringList({"Halt command issued.", "Processing file..."}));
+    EXPECT_EQ(Messages().mid(2), kSummary);
+    ExpectIdleWindow();
+}
+
+TEST_F(WindowRunTest, HaltWhileIdleBelongsToNoRun) {
+    Prepare();
+    Find<QPushButton>("cmdHalt")->click();
+    EXPECT_EQ(Messages().first(), QStringLiteral("Halt command issued."));
+    EXPECT_TRUE(window->Run().HaltRequested);
+    EXPECT_TRUE(Find<QPushButton>("cmdHalt")->isEnabled()) << "the button is not disabled by its own click";
+    EXPECT_EQ(state.IdleFlag, kTrue);
+
+    Find<QPushButton>("cmdRun")->click();
+
+    EXPECT_EQ(LastOutcome(), RunOutcome::Completed);
+    EXPECT_EQ(Output(), world.Output(kObjects, [&](size_t i) { return IsGold(i); }, true));
+    EXPECT_EQ(Messages().first(), QStringLiteral("Processed 3000 items."));
+    ExpectIdleWindow();
+}
+
+TEST_F(WindowRunTest, TableChangedBetweenObjectsDecidesFromTheNextObjectOn) {
+    Prepare();
+    size_t switchedAfter = 0;
+    platform.EventPump.OnPump = [&] {
+        if (switchedAfter == 0 && Processed() >= 1200) {
+            switchedAfter = static_cast<size_t>(Processed());
+            AddItem(0, "Torches", "i_torch");
+        }
+    };
+
+    Find<QPushButton>("cmdRun")->click();
+
+    ASSERT_GT(switchedAfter, 0u);
+    auto removed = [&](size_t i) { return i < switchedAfter ? IsGold(i) : world.Codes[i] == "i_torch"; };
+    EXPECT_EQ(Output(), world.Output(kObjects, removed, true));
+    EXPECT_EQ(LastOutcome(), RunOutcome::Completed);
+}
+
+struct Ending {
+    const char* Label;
+    std::function<void(WindowRunTest&)> End;
+};
+
+class EndDuringRunTest : public WindowRunTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(EndDuringRunTest, ProgramEndsWithTheOutputClosedAsFarAsWritten) {
+    Prepare();
+    int32_t processedAtEnd = -1;
+    int pumpsAfterEnd = 0;
+    platform.EventPump.OnPump = [&] {
+        if (processedAtEnd >= 0) {
+            ++pumpsAfterEnd;
+        } else if (Processed() == 700) {
+            processedAtEnd = Processed();
+            GetParam().End(*this);
+            EXPECT_EQ(platform.ProgramEnd.Ended, 1);
+            EXPECT_EQ(Output(), world.Output(700, [&](size_t i) { return IsGold(i); }, false))
+                << "nothing buffered may be lost";
+            EXPECT_FALSE(state.Engine.Files.IsOpen(1));
+            EXPECT_FALSE(state.Engine.Files.IsOpen(2));
+        }
+    };
+
+    Find<QPushButton>("cmdRun")->click();
+
+    ASSERT_EQ(processedAtEnd, 700);
+    EXPECT_EQ(pumpsAfterEnd, 0);
+    EXPECT_EQ(LastOutcome(), RunOutcome::Abandoned);
+    EXPECT_EQ(Output(), world.Output(700, [&](size_t i) { return IsGold(i); }, false)) << "no further object";
+    EXPECT_EQ(Messages().first(), QStringLiteral("Processing file...")) << "no statistics";
+    EXPECT_EQ(platform.ProgramEnd.Ended, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowRun, EndDuringRunTest,
+    ::testing::Values(Ending{"ExitButton", [](WindowRunTest& t) { t.Find<QPushButton>("cmdExit")->click(); }},
+                      Ending{"ExitMenu", [](WindowRunTest& t) { t.Menu("mnuExit")->trigger(); }},
+                      Ending{"WindowFrame", [](WindowRunTest& t) { t.window->close(); }}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, ExitWhileIdleClosesEveryOpenFileAndEndsTheProgram) {
+    Open();
+    const std::string held = folder.File("held open.txt");
+    Result<int32_t> number = state.Engine.Files.OpenForWrite(held);
+    ASSERT_TRUE(number.ok());
+    ASSERT_FALSE(state.Engine.Files.WriteLine(number.value(), "kept"));
+
+    Find<QPushButton>("cmdExit")->click();
+
+    EXPECT_EQ(platform.ProgramEnd.Ended, 1);
+    EXPECT_FALSE(state.Engine.Files.IsOpen(number.value()));
+    EXPECT_EQ(files::ReadBytes(held), "kept\r\n");
+}
+
+}  // namespace
+}  // namespace scrubwell::gui::window_tests
