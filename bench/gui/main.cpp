@@ -17,6 +17,7 @@
 #include "ConsoleMessageBoxes.h"
 #include "ListFile.h"
 #include "QtPlatform.h"
+#include "ExitCodes.h"
 #include "StatusTextBox.h"
 #include "frmMain.h"
 
@@ -24,23 +25,11 @@ namespace {
 
 using scrubwell::RunOutcome;
 using scrubwell::batch::BatchOptions;
+using scrubwell::batch::ExitCodeOf;
+using scrubwell::batch::kExitDone;
+using scrubwell::batch::kExitFailure;
+using scrubwell::batch::kExitRefused;
 using namespace scrubwell::gui;
-
-constexpr int kExitDone = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitRefused = 2;
-constexpr int kExitHalted = 130;
-
-int ExitCodeOf(RunOutcome outcome) {
-    switch (outcome) {
-        case RunOutcome::Completed: return kExitDone;
-        case RunOutcome::Halted: return kExitHalted;
-        case RunOutcome::Refused: return kExitRefused;
-        case RunOutcome::Failed:
-        case RunOutcome::Abandoned: return kExitFailure;
-    }
-    return kExitFailure;
-}
 
 // Checks a filter group the way a click does, then picks its sense.
 void ChooseGroup(frmMain& window, const char* box, const char* second, bool firstSense) {

@@ -28,17 +28,6 @@ RunRequest RequestFrom(const BatchOptions& options) {
     return request;
 }
 
-int ExitCodeOf(RunOutcome outcome) {
-    switch (outcome) {
-        case RunOutcome::Completed: return kExitDone;
-        case RunOutcome::Halted: return kExitHalted;
-        case RunOutcome::Refused: return kExitRefused;
-        case RunOutcome::Failed:
-        case RunOutcome::Abandoned: return kExitFailure;
-    }
-    return kExitFailure;
-}
-
 }  // namespace
 
 int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, bool showProgress) {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-namespace scrubwell::batch {
+#include "ExitCodes.h"
 
-enum ExitCode { kExitDone = 0, kExitFailure = 1, kExitRefused = 2, kExitHalted = 130 };
+namespace scrubwell::batch {
 
 // The whole front end, given its arguments and streams; returns the exit code.
 int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, bool showProgress);

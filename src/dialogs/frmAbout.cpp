@@ -11,14 +11,12 @@
 #include "DialogResources.h"
 #include "LinkLabel.h"
 #include "Translucency.h"
-#include "TwipLayout.h"
+#include "WindowLayout.h"
 
 namespace scrubwell::gui {
 
 namespace {
 
-using layout::Place;
-using layout::TwipRect;
 
 constexpr int kClientWidth = 4860;
 constexpr int kClientHeight = 2205;
@@ -34,34 +32,34 @@ frmAbout::frmAbout(ProgramState& state, const Platform& platform, QWidget* paren
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About...."));
     setModal(true);
-    setFont(layout::DialogFont());
+    setFont(DialogFont());
     BuildControls();
-    layout::MakeFixedDialog(*this, kClientWidth, kClientHeight);
+    MakeFixedDialog(*this, kClientWidth, kClientHeight);
     Form_Load();
 }
 
 void frmAbout::BuildControls() {
     EnsureDialogResources();
-    Image1 = AddLabel(this, "Image1", {}, TwipRect(120, 120, 1650, 510));
+    Image1 = AddLabel(this, "Image1", {}, TwipsRect(120, 120, 1650, 510));
     Image1->setPixmap(QPixmap(QString::fromLatin1(kAboutPicturePath)));
-    AddLabel(this, "Label1", QStringLiteral("Scrubwell Version"), TwipRect(1920, 120, 2175, 255));
-    lblVersion = AddLabel(this, "lblVersion", {}, TwipRect(4080, 120, 615, 255));
-    AddLabel(this, "Label3", QStringLiteral("Build:"), TwipRect(1920, 360, 495, 255));
-    lblBuild = AddLabel(this, "lblBuild", {}, TwipRect(2400, 360, 1815, 255));
-    AddLabel(this, "Label5", QStringLiteral("Support:"), TwipRect(1920, 600, 735, 255));
+    AddLabel(this, "Label1", QStringLiteral("Scrubwell Version"), TwipsRect(1920, 120, 2175, 255));
+    lblVersion = AddLabel(this, "lblVersion", {}, TwipsRect(4080, 120, 615, 255));
+    AddLabel(this, "Label3", QStringLiteral("Build:"), TwipsRect(1920, 360, 495, 255));
+    lblBuild = AddLabel(this, "lblBuild", {}, TwipsRect(2400, 360, 1815, 255));
+    AddLabel(this, "Label5", QStringLiteral("Support:"), TwipsRect(1920, 600, 735, 255));
     lblSupportMail = Place(new LinkLabel(about::kSupportMailAddress, this), QStringLiteral("lblSupportMail"),
-                           TwipRect(2640, 600, 2055, 255));
-    QLabel* acknowledgement = AddLabel(this, "Label4", about::kAcknowledgement, TwipRect(120, 960, 4335, 495));
+                           TwipsRect(2640, 600, 2055, 255));
+    QLabel* acknowledgement = AddLabel(this, "Label4", about::kAcknowledgement, TwipsRect(120, 960, 4335, 495));
     acknowledgement->setWordWrap(true);
     acknowledgement->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    AddLabel(this, "Label2", about::kAuthorCredit, TwipRect(240, 1560, 1455, 255));
+    AddLabel(this, "Label2", about::kAuthorCredit, TwipsRect(240, 1560, 1455, 255));
     lblWebLink = Place(new LinkLabel(about::kMakerWebAddress, this), QStringLiteral("lblWebLink"),
-                       TwipRect(240, 1800, 2295, 255));
+                       TwipsRect(240, 1800, 2295, 255));
     // The fallback for the links' design font is wider than it.
-    layout::FitLabelWidth(*lblSupportMail);
-    layout::FitLabelWidth(*lblWebLink);
+    FitLabelWidth(*lblSupportMail);
+    FitLabelWidth(*lblWebLink);
     Command1 = Place(new QPushButton(QStringLiteral("&Ok"), this), QStringLiteral("Command1"),
-                     TwipRect(3360, 1560, 1215, 495));
+                     TwipsRect(3360, 1560, 1215, 495));
     Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &frmAbout::Command1_Click);

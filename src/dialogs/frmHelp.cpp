@@ -5,14 +5,12 @@
 #include <QPushButton>
 
 #include "HelpText.h"
-#include "TwipLayout.h"
+#include "WindowLayout.h"
 
 namespace scrubwell::gui {
 
 namespace {
 
-using layout::Place;
-using layout::TwipRect;
 
 constexpr int kClientWidth = 4890;
 constexpr int kClientHeight = 4785;
@@ -30,13 +28,13 @@ frmHelp::frmHelp(const Platform& platform, QWidget* parent) : QDialog(parent), p
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Help!  I'm lost in a sea of retarded llamas!"));
     setModal(true);
-    setFont(layout::DialogFont());
+    setFont(DialogFont());
     BuildControls();
-    layout::MakeFixedDialog(*this, kClientWidth, kClientHeight);
+    MakeFixedDialog(*this, kClientWidth, kClientHeight);
 }
 
 void frmHelp::BuildControls() {
-    Text1 = Place(new QPlainTextEdit(this), QStringLiteral("Text1"), TwipRect(0, 0, 4815, 4215));
+    Text1 = Place(new QPlainTextEdit(this), QStringLiteral("Text1"), TwipsRect(0, 0, 4815, 4215));
     Text1->setPlainText(HelpText());
     Text1->setReadOnly(true);
     Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -50,9 +48,9 @@ void frmHelp::BuildControls() {
     Text1->setFont(narrower);
     Text1->document()->setDocumentMargin(2);
     cmdExit = Place(new QPushButton(QStringLiteral("&Ok"), this), QStringLiteral("cmdExit"),
-                    TwipRect(960, 4320, 1095, 375));
+                    TwipsRect(960, 4320, 1095, 375));
     cmdWtf = Place(new QPushButton(QStringLiteral("????"), this), QStringLiteral("cmdWtf"),
-                   TwipRect(2760, 4320, 1095, 375));
+                   TwipsRect(2760, 4320, 1095, 375));
     QWidget::setTabOrder(Text1, cmdExit);
     QWidget::setTabOrder(cmdExit, cmdWtf);
     Text1->setFocus();

@@ -10,14 +10,12 @@
 #include <QPushButton>
 #include <limits>
 
-#include "TwipLayout.h"
+#include "WindowLayout.h"
 
 namespace scrubwell::gui {
 
 namespace {
 
-using layout::Place;
-using layout::TwipRect;
 
 constexpr int kClientWidth = 6255;
 constexpr int kClientHeight = 5190;
@@ -64,22 +62,22 @@ void BuildMenu(QDialog& window, EditorControls& controls) {
 }
 
 void BuildRectangleHalf(QWidget* area, EditorControls& c) {
-    AddLabel(area, "Label1", QStringLiteral("Rectangle Listing"), TwipRect(840, 0, 1335, 255));
-    c.lstRectangle = AddListBox(area, "lstRectangle", TwipRect(120, 360, 2895, 2595));
-    AddLabel(area, "Label8", QStringLiteral("Rectangle Name:"), TwipRect(600, 3000, 1335, 255));
-    c.txtRectangleName = AddTextBox(area, "txtRectangleName", TwipRect(600, 3240, 2055, 285));
-    AddLabel(area, "Label4", QStringLiteral("X1:"), TwipRect(240, 3720, 255, 255));
-    c.txtX1 = AddTextBox(area, "txtX1", TwipRect(600, 3690, 735, 285));
-    AddLabel(area, "Label6", QStringLiteral("Y1:"), TwipRect(1560, 3720, 255, 255));
-    c.txtY1 = AddTextBox(area, "txtY1", TwipRect(1920, 3690, 735, 285));
-    AddLabel(area, "Label7", QStringLiteral("X2:"), TwipRect(240, 4200, 255, 255));
-    c.txtX2 = AddTextBox(area, "txtX2", TwipRect(600, 4170, 735, 285));
-    AddLabel(area, "Label5", QStringLiteral("Y2:"), TwipRect(1560, 4200, 255, 255));
-    c.txtY2 = AddTextBox(area, "txtY2", TwipRect(1920, 4170, 735, 285));
-    c.mnuAddRect = AddButton(area, "mnuAddRect", QStringLiteral("Add"), true, TwipRect(240, 4680, 735, 375));
-    c.mnuEditRect = AddButton(area, "mnuEditRect", QStringLiteral("Edit"), false, TwipRect(1200, 4680, 735, 375));
+    AddLabel(area, "Label1", QStringLiteral("Rectangle Listing"), TwipsRect(840, 0, 1335, 255));
+    c.lstRectangle = AddListBox(area, "lstRectangle", TwipsRect(120, 360, 2895, 2595));
+    AddLabel(area, "Label8", QStringLiteral("Rectangle Name:"), TwipsRect(600, 3000, 1335, 255));
+    c.txtRectangleName = AddTextBox(area, "txtRectangleName", TwipsRect(600, 3240, 2055, 285));
+    AddLabel(area, "Label4", QStringLiteral("X1:"), TwipsRect(240, 3720, 255, 255));
+    c.txtX1 = AddTextBox(area, "txtX1", TwipsRect(600, 3690, 735, 285));
+    AddLabel(area, "Label6", QStringLiteral("Y1:"), TwipsRect(1560, 3720, 255, 255));
+    c.txtY1 = AddTextBox(area, "txtY1", TwipsRect(1920, 3690, 735, 285));
+    AddLabel(area, "Label7", QStringLiteral("X2:"), TwipsRect(240, 4200, 255, 255));
+    c.txtX2 = AddTextBox(area, "txtX2", TwipsRect(600, 4170, 735, 285));
+    AddLabel(area, "Label5", QStringLiteral("Y2:"), TwipsRect(1560, 4200, 255, 255));
+    c.txtY2 = AddTextBox(area, "txtY2", TwipsRect(1920, 4170, 735, 285));
+    c.mnuAddRect = AddButton(area, "mnuAddRect", QStringLiteral("Add"), true, TwipsRect(240, 4680, 735, 375));
+    c.mnuEditRect = AddButton(area, "mnuEditRect", QStringLiteral("Edit"), false, TwipsRect(1200, 4680, 735, 375));
     c.mnuRemoveRect =
-        AddButton(area, "mnuRemoveRect", QStringLiteral("Delete"), false, TwipRect(2160, 4680, 735, 375));
+        AddButton(area, "mnuRemoveRect", QStringLiteral("Delete"), false, TwipsRect(2160, 4680, 735, 375));
 }
 
 // The divider runs from (3120, 5160) up to (3120, 0).
@@ -88,20 +86,20 @@ void BuildDivider(QWidget* area, EditorControls& c) {
     c.Line1->setObjectName(QStringLiteral("Line1"));
     c.Line1->setFrameShape(QFrame::VLine);
     c.Line1->setFrameShadow(QFrame::Sunken);
-    c.Line1->setGeometry(layout::Pixels(3120) - 1, 0, 3, layout::Pixels(5160));
+    c.Line1->setGeometry(TwipsToPixels(3120) - 1, 0, 3, TwipsToPixels(5160));
 }
 
 void BuildItemHalf(QWidget* area, EditorControls& c) {
-    AddLabel(area, "Label2", QStringLiteral("Item Listing"), TwipRect(4320, 0, 855, 255));
-    c.lstItem = AddListBox(area, "lstItem", TwipRect(3240, 360, 2895, 2595));
-    AddLabel(area, "Label9", QStringLiteral("Item Name:"), TwipRect(3360, 3120, 975, 255));
-    c.txtItemName = AddTextBox(area, "txtItemName", TwipRect(3360, 3360, 2055, 285));
-    AddLabel(area, "Label3", QStringLiteral("Item Code:"), TwipRect(3360, 3840, 855, 255));
-    c.txtItem = AddTextBox(area, "txtItem", TwipRect(3360, 4080, 2055, 285));
-    c.mnuAddItem = AddButton(area, "mnuAddItem", QStringLiteral("Add"), true, TwipRect(3360, 4680, 735, 375));
-    c.mnuEditItem = AddButton(area, "mnuEditItem", QStringLiteral("Edit"), false, TwipRect(4320, 4680, 735, 375));
+    AddLabel(area, "Label2", QStringLiteral("Item Listing"), TwipsRect(4320, 0, 855, 255));
+    c.lstItem = AddListBox(area, "lstItem", TwipsRect(3240, 360, 2895, 2595));
+    AddLabel(area, "Label9", QStringLiteral("Item Name:"), TwipsRect(3360, 3120, 975, 255));
+    c.txtItemName = AddTextBox(area, "txtItemName", TwipsRect(3360, 3360, 2055, 285));
+    AddLabel(area, "Label3", QStringLiteral("Item Code:"), TwipsRect(3360, 3840, 855, 255));
+    c.txtItem = AddTextBox(area, "txtItem", TwipsRect(3360, 4080, 2055, 285));
+    c.mnuAddItem = AddButton(area, "mnuAddItem", QStringLiteral("Add"), true, TwipsRect(3360, 4680, 735, 375));
+    c.mnuEditItem = AddButton(area, "mnuEditItem", QStringLiteral("Edit"), false, TwipsRect(4320, 4680, 735, 375));
     c.mnuRemoveItem =
-        AddButton(area, "mnuRemoveItem", QStringLiteral("Delete"), false, TwipRect(5280, 4680, 735, 375));
+        AddButton(area, "mnuRemoveItem", QStringLiteral("Delete"), false, TwipsRect(5280, 4680, 735, 375));
 }
 
 void SetTabOrder(const EditorControls& c) {
@@ -115,20 +113,20 @@ void SetTabOrder(const EditorControls& c) {
 
 EditorControls BuildEditorControls(QDialog& window) {
     EditorControls controls;
-    window.setFont(layout::DialogFont());
+    window.setFont(DialogFont());
     BuildMenu(window, controls);
     const int menuHeight = controls.MenuBar->sizeHint().height();
-    controls.MenuBar->setGeometry(0, 0, layout::Pixels(kClientWidth), menuHeight);
+    controls.MenuBar->setGeometry(0, 0, TwipsToPixels(kClientWidth), menuHeight);
 
     controls.ClientArea = new QWidget(&window);
     controls.ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    controls.ClientArea->setGeometry(0, menuHeight, layout::Pixels(kClientWidth), layout::Pixels(kClientHeight));
+    controls.ClientArea->setGeometry(0, menuHeight, TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
     BuildRectangleHalf(controls.ClientArea, controls);
     BuildDivider(controls.ClientArea, controls);
     BuildItemHalf(controls.ClientArea, controls);
     SetTabOrder(controls);
 
-    layout::MakeFixedDialog(window, kClientWidth, kClientHeight, menuHeight);
+    MakeFixedDialog(window, kClientWidth, kClientHeight, menuHeight);
     return controls;
 }
 

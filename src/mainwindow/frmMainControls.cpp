@@ -16,6 +16,7 @@
 #include "IdleChatter.h"
 #include "StatusTextBox.h"
 #include "Twips.h"
+#include "WindowLayout.h"
 #include "frmMain.h"
 
 namespace scrubwell::gui {
@@ -46,16 +47,6 @@ QMenu* Root(QMenuBar* bar, const char* name, const QString& caption) {
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
     return menu;
-}
-
-// The layout was drawn for an 8-point dialog font of narrow glyphs; the
-// system's sans serif at that size, semi-condensed, keeps every caption
-// inside its control.
-QFont DialogFont() {
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    font.setStretch(QFont::SemiCondensed);
-    return font;
 }
 
 }  // namespace

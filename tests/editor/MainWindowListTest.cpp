@@ -17,23 +17,9 @@ constexpr size_t kObjects = 2400;
 
 std::string ListOf(const std::vector<FilterItem>& items) { return editor_tests::ListFileText(items, {}); }
 
-class MainWindowListTest : public MainWindowTest {
+class MainWindowListTest : public GoldRunTest {
 public:
-    GeneratedWorld world = MakeWorld(kObjects, {"i_gold", "i_torch", "i_rock"});
-    std::string input = folder.File("in.scp");
-    std::string output = folder.File("out.scp");
-
-    // Items filter, "Equal To", removing i_gold.
-    void Prepare() {
-        files::WriteBytes(input, world.Input());
-        Open();
-        StopTimer();
-        UseFiles(input, output);
-        AddItem(0, "Gold", "i_gold");
-        Find<QCheckBox>("chkItems")->click();
-    }
-    int32_t Processed() const { return window->Run().ProcessedCount; }
-    std::string Output() const { return files::ReadBytes(output); }
+    MainWindowListTest() : GoldRunTest(kObjects, "in.scp", "out.scp") {}
 };
 
 struct LoadDuringRun {

@@ -20,6 +20,7 @@
 #include "ProgramState.h"
 #include "StatusTextBox.h"
 #include "TestFiles.h"
+#include "WorldFiles.h"
 #include "frmMain.h"
 
 namespace scrubwell::gui::window_tests {
@@ -73,6 +74,32 @@ public:
     void AddItem(size_t slot, const std::string& name, const std::string& code) {
         state.Engine.Filters.MutableItemList()[slot] = FilterItem{name, code};
     }
+};
+
+// A window set to remove i_gold (items filter, "Equal To") from a generated
+// world of gold, torches and rocks; the timer is driven by hand.
+class GoldRunTest : public MainWindowTest {
+public:
+    GoldRunTest(size_t objects, const char* inputName, const char* outputName)
+        : world(MakeWorld(objects, {"i_gold", "i_torch", "i_rock"})),
+          input(folder.File(inputName)),
+          output(folder.File(outputName)) {}
+
+    GeneratedWorld world;
+    std::string input;
+    std::string output;
+
+    void Prepare() {
+        files::WriteBytes(input, world.Input());
+        Open();
+        StopTimer();
+        UseFiles(input, output);
+        AddItem(0, "Gold", "i_gold");
+        Find<QCheckBox>("chkItems")->click();
+    }
+    bool IsGold(size_t i) const { return world.Codes[i] == "i_gold"; }
+    std::string Output() const { return files::ReadBytes(output); }
+    int32_t Processed() const { return window->Run().ProcessedCount; }
 };
 
 // The status log as the program writes it: each message, newest first,

@@ -13,24 +13,10 @@ namespace {
 
 constexpr size_t kObjects = 3000;
 
-class WindowRunTest : public MainWindowTest {
+// Names with blanks, as users' folders have them.
+class WindowRunTest : public GoldRunTest {
 public:
-    GeneratedWorld world = MakeWorld(kObjects, {"i_gold", "i_torch", "i_rock"});
-    std::string input = folder.File("world in.scp");
-    std::string output = folder.File("world out.scp");
-
-    // Items filter, "Equal To", removing i_gold; the timer is driven by the pump.
-    void Prepare() {
-        files::WriteBytes(input, world.Input());
-        Open();
-        StopTimer();
-        UseFiles(input, output);
-        AddItem(0, "Gold", "i_gold");
-        Find<QCheckBox>("chkItems")->click();
-    }
-    bool IsGold(size_t i) const { return world.Codes[i] == "i_gold"; }
-    std::string Output() const { return files::ReadBytes(output); }
-    int32_t Processed() const { return window->Run().ProcessedCount; }
+    WindowRunTest() : GoldRunTest(kObjects, "world in.scp", "world out.scp") {}
 
     void ExpectIdleWindow() const {
         EXPECT_EQ(state.IdleFlag, kTrue);

@@ -1,19 +1,17 @@
 #pragma once
-// Placing controls of a fixed layout drawn up in twips (see Twips.h).
+// Placing the controls of a fixed layout drawn up in twips (see Twips.h), and
+// the font and window border the layouts were drawn for.
 
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include "Twips.h"
 
-namespace scrubwell::gui::layout {
-
-constexpr int Pixels(int twips) { return TwipsToPixels(twips); }
-
-constexpr QRect TwipRect(int left, int top, int width, int height) { return TwipsRect(left, top, width, height); }
+namespace scrubwell::gui {
 
 // A control at its place: a fixed position and size inside its parent.
 template <typename Control>
@@ -24,8 +22,8 @@ Control* Place(Control* control, const QString& name, const QRect& pixels) {
 }
 
 // The layouts were drawn for an 8-point dialog font of narrow glyphs; the
-// system's sans serif at that size, semi-condensed, comes closest (the main
-// window uses the same).
+// system's sans serif at that size, semi-condensed, keeps every caption
+// inside its control.
 inline QFont DialogFont() {
     QFont font = QApplication::font();
     font.setPointSize(8);
@@ -44,7 +42,7 @@ inline void FitLabelWidth(QLabel& label) {
 inline void MakeFixedDialog(QWidget& window, int clientWidthTwips, int clientHeightTwips, int extraTopPixels = 0) {
     window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window.setFixedSize(Pixels(clientWidthTwips), Pixels(clientHeightTwips) + extraTopPixels);
+    window.setFixedSize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips) + extraTopPixels);
 }
 
-}  // namespace scrubwell::gui::layout
+}  // namespace scrubwell::gui
