@@ -7,5 +7,5 @@ source scripts/install-deps.sh
 scrubwell_install_missing
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" --target scrubwell scrubwell-batch
 exec build/src/scrubwell "$@"
