@@ -125,6 +125,11 @@ Result<bool> FileTable::AtEnd(int32_t fileNumber) {
     return file->Reader->AtEnd();
 }
 
+bool FileTable::NextLineBeginsWith(int32_t fileNumber, char first) const {
+    OpenFile* file = Find(fileNumber);
+    return file && file->Reader && file->Reader->NextByteIs(first);
+}
+
 Status FileTable::WriteLine(int32_t fileNumber, std::string_view text) {
     OpenFile* file = Find(fileNumber);
     if (!file || !file->Writer) return NotOpen(fileNumber);

@@ -31,6 +31,9 @@ public:
     // The view stays valid until the next operation on that file number.
     Result<std::string_view> ReadLine(int32_t fileNumber);
     Result<bool> AtEnd(int32_t fileNumber);
+    // Whether the next line begins with 'first', without reading it; false
+    // at the end. Call after AtEnd, which brings the next bytes in.
+    bool NextLineBeginsWith(int32_t fileNumber, char first) const;
     Status WriteLine(int32_t fileNumber, std::string_view text);
     // Bytes that already hold their line ends.
     Status WriteRaw(int32_t fileNumber, std::string_view bytes);

@@ -56,60 +56,33 @@ FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std
 
 // Copies the lines before the first one that starts with "["; empty ones are
 // dropped. An input with no such line is all preamble, its last line included.
+// The line that ends the preamble is left unread for the object reader, so the
+// input is never opened a second time (a pipe could not give it back).
 FilterRun::Flow FilterRun::CopyPreamble(bool& sawHeaderLine) {
-    fileHandler& in = engine_.ReadHandler;
-    fileHandler& out = engine_.WriteHandler;
+    FileTable& files = engine_.Files;
     sawHeaderLine = false;
     for (;;) {
-        Result<bool> atEnd = in.AtEnd(inputFileNumber_);
+        Result<bool> atEnd = files.AtEnd(inputFileNumber_);
         if (!atEnd) {
             Fail(atEnd.failure());
             return Flow::Stop;
         }
         if (atEnd.value()) return Flow::Continue;
-        Result<std::string_view> line = in.GetNextLine(inputFileNumber_);
-        if (!line) {
-            Fail(line.failure());
-            return Flow::Stop;
-        }
-        ++preambleLines_;
-        if (!line.value().empty() && line.value().front() == '[') {
+        if (files.NextLineBeginsWith(inputFileNumber_, '[')) {
             sawHeaderLine = true;
             return Flow::Continue;
         }
-        if (!line.value().empty()) {
-            if (Status failed = out.WriteNextLine(line.value(), outputFileNumber_)) {
-                Fail(*failed);
-                return Flow::Stop;
-            }
-        }
-    }
-}
-
-// Reopens the input and skips to the line that ended the preamble, so the
-// object reader sees it again.
-FilterRun::Flow FilterRun::RewindInput(int32_t linesToSkip) {
-    fileHandler& in = engine_.ReadHandler;
-    if (Status failed = in.CloseFile(inputFileNumber_)) {
-        Fail(*failed);
-        return Flow::Stop;
-    }
-    inputFileNumber_ = 0;
-    Result<int32_t> reopened = in.OpenFile();
-    if (!reopened) {
-        Fail(reopened.failure());
-        return Flow::Stop;
-    }
-    inputFileNumber_ = reopened.value();
-    reader_.Attach(inputFileNumber_, outputFileNumber_);
-    for (int32_t skipped = 0; skipped < linesToSkip; ++skipped) {
-        Result<std::string_view> line = in.GetNextLine(inputFileNumber_);
+        Result<std::string_view> line = engine_.ReadHandler.GetNextLine(inputFileNumber_);
         if (!line) {
             Fail(line.failure());
             return Flow::Stop;
         }
+        if (line.value().empty()) continue;
+        if (Status failed = engine_.WriteHandler.WriteNextLine(line.value(), outputFileNumber_)) {
+            Fail(*failed);
+            return Flow::Stop;
+        }
     }
-    return Flow::Continue;
 }
 
 FilterRun::Flow FilterRun::WriteObject(const WorldObject& object) {
@@ -192,7 +165,6 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     if (running_) return RunOutcome::Refused;
     running_ = true;
     abandoned_ = false;
-    preambleLines_ = 0;
     struct RunningGuard {
         bool& running;
         ~RunningGuard() { running = false; }
@@ -209,7 +181,6 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
         Fail(*failed);
         return RunOutcome::Failed;
     }
-    if (sawHeaderLine && RewindInput(preambleLines_ - 1) == Flow::Stop) return RunOutcome::Failed;
 
     int32_t removedCount = 0;
     RunOutcome outcome = sawHeaderLine ? ObjectLoop(options, removedCount) : RunOutcome::Completed;

@@ -47,7 +47,6 @@ private:
     enum class Flow { Continue, Stop };
     Flow OpenFiles(const std::string& inputFileName, const std::string& outputFileName);
     Flow CopyPreamble(bool& sawHeaderLine);
-    Flow RewindInput(int32_t linesToSkip);
     RunOutcome ObjectLoop(const RunOptions& options, int32_t& removedCount);
     Flow WriteObject(const WorldObject& object);
     void WriteStatistics(int32_t removedCount, double startExact, int32_t startSecond);
@@ -58,7 +57,6 @@ private:
     WorldReader reader_;
     int32_t inputFileNumber_ = 0;
     int32_t outputFileNumber_ = 0;
-    int32_t preambleLines_ = 0;
     bool running_ = false;
     bool abandoned_ = false;
 };

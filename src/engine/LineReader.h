@@ -45,6 +45,8 @@ public:
     // Valid until the next call.
     Result<std::string_view> ReadLine();
     bool LastLineEndedWithCrLf() const { return lastLineHadCr_; }
+    // The first unread byte, when the buffer holds one (see AtEnd).
+    bool NextByteIs(char byte) const { return begin_ < end_ && buffer_[begin_] == byte; }
 
     // Reads the lines after the last line read (the header of a block) up to
     // the first empty line, which is used up, or the end of the input. The

@@ -1,10 +1,7 @@
 // A run in progress: Ctrl-C halts it like the window's Halt button, and a
 // terminal on standard error shows the progress line. The input is a named
-// pipe the test feeds, so the run is certainly still going when the test acts.
-//
-// The run reads the line that ends the preamble, then closes and reopens its
-// input to read that line again; a pipe cannot give it back, so the first
-// line fed is a throwaway header and the objects follow it.
+// pipe the test feeds, so the run is certainly still going when the test acts;
+// a pipe also shows that the run reads its input once, first object included.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +15,6 @@
 
 namespace scrubwell::testing {
 namespace {
-
-constexpr const char* kThrowawayHeader = "[WORLDITEM i_unread]\n";
 
 std::string Object(const std::string& code, int x) {
     return "[WORLDITEM " + code + "]\nP=" + std::to_string(x) + ",1\n\n";
@@ -55,7 +50,6 @@ TEST_F(PipedRunTest, InterruptHaltsAtTheNextObjectAndKeepsWhatWasWritten) {
     ASSERT_TRUE(pipe_.IsOpen());
     BatchProcess process(Arguments());
     ASSERT_TRUE(process.Started());
-    ASSERT_TRUE(Feed(process, kThrowawayHeader));
     ASSERT_TRUE(Feed(process, Object("i_first", 1) + Object("i_torch", 2)));
 
     process.SendSignal(SIGINT);
@@ -86,7 +80,6 @@ TEST_F(PipedRunTest, TerminalShowsTheProgressLineInPlace) {
     options.StderrOnTerminal = true;
     BatchProcess process(Arguments(), options);
     ASSERT_TRUE(process.Started());
-    ASSERT_TRUE(Feed(process, kThrowawayHeader));
     // More than the tenth of a second between refreshes passes before each
     // object, so every one of them refreshes the count.
     for (int object = 0; object < 3; ++object) {

@@ -2,8 +2,8 @@
 // A named pipe that a test feeds line by line, so a run is certainly still
 // going while the test acts on it. The test holds the pipe open for reading
 // and writing: the run's open never blocks, a write never meets a pipe without
-// a reader while the run closes and reopens its input, and the run sees the
-// end of its input only when the test closes the pipe.
+// a reader, and the run sees the end of its input only when the test closes
+// the pipe.
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
