@@ -39,8 +39,6 @@ public:
     WorldObject CurrentObject;
 
     bool Running() const { return running_; }
-    int32_t InputFileNumber() const { return inputFileNumber_; }
-    int32_t OutputFileNumber() const { return outputFileNumber_; }
     const WorldReader& Reader() const { return reader_; }
 
 private:

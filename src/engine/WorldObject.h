@@ -35,7 +35,6 @@ public:
     }
     int32_t LineCount() const { return hasHeader_ ? static_cast<int32_t>(Spans().size()) - 1 : 0; }
     bool IsEmpty() const { return !hasHeader_; }
-    size_t TextSize() const { return source_.size(); }
 
     // When the block's bytes in the input are exactly what the output holds
     // for it (header without blanks around it, every line ended by CR LF, an
