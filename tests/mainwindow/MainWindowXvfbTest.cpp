@@ -18,6 +18,37 @@
 namespace scrubwell::gui::window_tests {
 namespace {
 
+// The main window shown on the program's real seams, except the modal ones,
+// which are scripted so that nothing waits on a person.
+class WindowOnRealSeams {
+public:
+    explicit WindowOnRealSeams(const files::TempDir& folder)
+        : seams_(real_.Seams()),
+          platform_{boxes_, dialogs_, modals_, seams_.ProgramEnd, seams_.EventPump, seams_.Opacity, seams_.Urls},
+          window_(state_, platform_, QString::fromStdString(folder.Path().string())) {
+        window_.show();
+    }
+
+    struct References {
+        fakes::FakeMessageBoxes& Boxes;
+        fakes::FakeFileDialogs& Dialogs;
+        ProgramState& State;
+        frmMain& Window;
+    };
+    References Parts() { return {boxes_, dialogs_, state_, window_}; }
+    const Platform& RealSeams() const { return seams_; }
+
+private:
+    QtPlatform real_;
+    Platform seams_;
+    fakes::FakeMessageBoxes boxes_;
+    fakes::FakeFileDialogs dialogs_;
+    fakes::FakeModals modals_;
+    Platform platform_;
+    ProgramState state_;
+    frmMain window_;
+};
+
 TEST(MainWindowOnX11, CleansAWorldFileAndLeavesAScreenshot) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     files::TempDir folder;
@@ -26,18 +57,10 @@ TEST(MainWindowOnX11, CleansAWorldFileAndLeavesAScreenshot) {
     const std::string output = folder.File("britain clean.scp");
     files::WriteBytes(input, world.Input());
 
-    QtPlatform real;
-    Platform seams = real.Seams();
-    fakes::FakeMessageBoxes boxes;
-    fakes::FakeFileDialogs dialogs;
-    fakes::FakeModals modals;
-    Platform platform{boxes, dialogs, modals, seams.ProgramEnd, seams.EventPump, seams.Opacity, seams.Urls};
-    EXPECT_TRUE(IsWindows2000OrLater(seams.Opacity)) << "X11 passes window opacity on";
-
-    ProgramState state;
-    frmMain window(state, platform, QString::fromStdString(folder.Path().string()));
-    window.show();
+    WindowOnRealSeams shown(folder);
+    auto [boxes, dialogs, state, window] = shown.Parts();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(IsWindows2000OrLater(shown.RealSeams().Opacity)) << "X11 passes window opacity on";
 
     dialogs.Answers = {QString::fromStdString(input), QString::fromStdString(output)};
     window.findChild<QAction*>(QStringLiteral("mnuLoad"))->trigger();
@@ -68,15 +91,8 @@ TEST(MainWindowOnX11, ExitDuringARunEndsTheEventLoopWithTheOutputWholeSoFar) {
     const std::string output = folder.File("big clean.scp");
     files::WriteBytes(input, world.Input());
 
-    QtPlatform real;
-    Platform seams = real.Seams();
-    fakes::FakeMessageBoxes boxes;
-    fakes::FakeFileDialogs dialogs;
-    fakes::FakeModals modals;
-    Platform platform{boxes, dialogs, modals, seams.ProgramEnd, seams.EventPump, seams.Opacity, seams.Urls};
-    ProgramState state;
-    frmMain window(state, platform, QString::fromStdString(folder.Path().string()));
-    window.show();
+    WindowOnRealSeams shown(folder);
+    auto [boxes, dialogs, state, window] = shown.Parts();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     state.InputFileName = QString::fromStdString(input);
     state.OutputFileName = QString::fromStdString(output);
