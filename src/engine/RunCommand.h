@@ -21,6 +21,11 @@ struct RunRequest {
     bool RectanglesIn = false;
     bool ItemsChecked = false;
     bool ItemsEqual = false;
+    // Held objects (CONT=) are judged with what holds them; off gives each
+    // object's own lines alone, as older releases did.
+    bool ContentsFollow = true;
+    // Where the removed objects go as a world file of their own; empty: nowhere.
+    std::string RemovedFileName;
 };
 
 enum class Refusal { NoFiles, NoFacet, NoRectangles, NoItems, NoFilter };

@@ -10,6 +10,7 @@ struct RunOptions {
     bool RectanglesIn = false;     // "In Rectangle"; otherwise "Not In Rectangle"
     bool UseFacet = false;
     bool FacetEqual = false;       // "In Facet"; otherwise "Not in Facet"
+    bool ContentsFollow = false;   // held objects go with their holder
 };
 
 }  // namespace scrubwell
