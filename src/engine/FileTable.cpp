@@ -17,6 +17,7 @@ struct FileTable::OpenFile {
     std::string Path;
     uint64_t Device = 0;
     uint64_t Inode = 0;
+    bool Regular = false;
     std::unique_ptr<LineReader> Reader;  // exactly one of the two is set
     std::unique_ptr<LineWriter> Writer;
 };
@@ -76,6 +77,7 @@ Result<int32_t> FileTable::OpenForRead(const std::string& path) {
     file->Path = path;
     file->Device = info.st_dev;
     file->Inode = info.st_ino;
+    file->Regular = S_ISREG(info.st_mode);
     file->Reader = std::make_unique<LineReader>(fd, path);
     return Insert(std::move(file));
 }
@@ -125,9 +127,20 @@ Result<bool> FileTable::AtEnd(int32_t fileNumber) {
     return file->Reader->AtEnd();
 }
 
+bool FileTable::CanReadAgain(int32_t fileNumber) const {
+    OpenFile* file = Find(fileNumber);
+    return file && file->Reader && file->Regular;
+}
+
 bool FileTable::NextLineBeginsWith(int32_t fileNumber, char first) const {
     OpenFile* file = Find(fileNumber);
     return file && file->Reader && file->Reader->NextByteIs(first);
+}
+
+Result<bool> FileTable::SkipPrefix(int32_t fileNumber, std::string_view prefix) {
+    OpenFile* file = Find(fileNumber);
+    if (!file || !file->Reader) return NotOpen(fileNumber);
+    return file->Reader->SkipPrefix(prefix);
 }
 
 Status FileTable::WriteLine(int32_t fileNumber, std::string_view text) {

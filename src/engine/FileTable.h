@@ -34,6 +34,8 @@ public:
     // Whether the next line begins with 'first', without reading it; false
     // at the end. Call after AtEnd, which brings the next bytes in.
     bool NextLineBeginsWith(int32_t fileNumber, char first) const;
+    // At the start of an input: uses up 'prefix' when the file begins with it.
+    Result<bool> SkipPrefix(int32_t fileNumber, std::string_view prefix);
     Status WriteLine(int32_t fileNumber, std::string_view text);
     // Bytes that already hold their line ends.
     Status WriteRaw(int32_t fileNumber, std::string_view bytes);
@@ -46,6 +48,9 @@ public:
     void CloseAll();
 
     bool IsOpen(int32_t fileNumber) const;
+    // Whether opening that input's path again gives its bytes again: true for
+    // a regular file, false for a pipe, a terminal or a device.
+    bool CanReadAgain(int32_t fileNumber) const;
     // The reader of an open input, for the object reader's block reads; null
     // when that number is not open for reading. Fetch it anew after events
     // have run, since they may close files.

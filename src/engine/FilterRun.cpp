@@ -7,6 +7,14 @@
 
 namespace scrubwell {
 
+namespace {
+
+// Editors put one at the start of a file; it is kept as it was and the line
+// after it is read as if it were not there.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 FilterRun::FilterRun(EngineContext& engine, RunHost& host)
     : engine_(engine), host_(host), reader_(engine.ReadHandler, engine.WriteHandler, host) {
     reader_.SetAbandonFlag(&abandoned_);
@@ -22,19 +30,26 @@ bool FilterRun::SelectsForRemoval(const RunOptions& options, const WorldObject& 
     return options.UseItems || options.UseRectangles || options.UseFacet;
 }
 
+void FilterRun::CloseRunFiles() {
+    FileTable& files = engine_.Files;
+    for (int32_t* number : {&inputFileNumber_, &firstPassFileNumber_, &outputFileNumber_, &removedFileNumber_}) {
+        if (*number && files.IsOpen(*number)) files.Close(*number);
+        *number = 0;
+    }
+}
+
 void FilterRun::Fail(const Failure& failure) {
     ProcessedCount = 0;
+    ReadingCount = 0;
     host_.SetEditorEnabled(true);
     host_.SetHaltEnabled(false);
     host_.SetIdleFlag(true);
-    FileTable& files = engine_.Files;
-    if (inputFileNumber_ && files.IsOpen(inputFileNumber_)) files.Close(inputFileNumber_);
-    if (outputFileNumber_ && files.IsOpen(outputFileNumber_)) files.Close(outputFileNumber_);
-    inputFileNumber_ = outputFileNumber_ = 0;
+    CloseRunFiles();
     host_.ReportFailure(failure, FailingPart::FilterEngine);
 }
 
-FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std::string& outputFileName) {
+FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std::string& outputFileName,
+                                     const std::string& removedFileName, bool contentsFollow) {
     engine_.ReadHandler.SetFileName(inputFileName);
     engine_.WriteHandler.SetFileName(outputFileName);
     // The input first: when it cannot be opened the output is left untouched.
@@ -44,20 +59,66 @@ FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std
         return Flow::Stop;
     }
     inputFileNumber_ = input.value();
+    // Checked before the output is created or emptied.
+    if (contentsFollow && !engine_.Files.CanReadAgain(inputFileNumber_)) {
+        Fail(Failure::Make(kPathFileAccessError, inputFileName +
+                                                     " cannot be read twice, as following contents to their "
+                                                     "holder needs; judge contents by their own lines instead"));
+        return Flow::Stop;
+    }
     Result<int32_t> output = engine_.WriteHandler.OpenFileForWrite();
     if (!output) {
         Fail(output.failure());
         return Flow::Stop;
     }
     outputFileNumber_ = output.value();
+    if (!removedFileName.empty()) {
+        // Opened while the input and output are: the same-file refusal covers it.
+        Result<int32_t> removed = engine_.Files.OpenForWrite(removedFileName);
+        if (!removed) {
+            Fail(removed.failure());
+            return Flow::Stop;
+        }
+        removedFileNumber_ = removed.value();
+    }
     reader_.Attach(inputFileNumber_, outputFileNumber_);
+    return Flow::Continue;
+}
+
+FilterRun::Flow FilterRun::WriteToOutputs(std::string_view line) {
+    if (Status failed = engine_.WriteHandler.WriteNextLine(line, outputFileNumber_)) {
+        Fail(*failed);
+        return Flow::Stop;
+    }
+    if (removedFileNumber_ == 0) return Flow::Continue;
+    if (Status failed = engine_.Files.WriteLine(removedFileNumber_, line)) {
+        Fail(*failed);
+        return Flow::Stop;
+    }
+    return Flow::Continue;
+}
+
+FilterRun::Flow FilterRun::CopyByteOrderMark() {
+    Result<bool> skipped = engine_.Files.SkipPrefix(inputFileNumber_, kByteOrderMark);
+    if (!skipped) {
+        Fail(skipped.failure());
+        return Flow::Stop;
+    }
+    if (!skipped.value()) return Flow::Continue;
+    for (int32_t number : {outputFileNumber_, removedFileNumber_}) {
+        if (number == 0) continue;
+        if (Status failed = engine_.Files.WriteRaw(number, kByteOrderMark)) {
+            Fail(*failed);
+            return Flow::Stop;
+        }
+    }
     return Flow::Continue;
 }
 
 // Copies the lines before the first one that starts with "["; empty ones are
 // dropped. An input with no such line is all preamble, its last line included.
 // The line that ends the preamble is left unread for the object reader, so the
-// input is never opened a second time (a pipe could not give it back).
+// input is never opened a second time for it (a pipe could not give it back).
 FilterRun::Flow FilterRun::CopyPreamble(bool& sawHeaderLine) {
     FileTable& files = engine_.Files;
     sawHeaderLine = false;
@@ -78,37 +139,35 @@ FilterRun::Flow FilterRun::CopyPreamble(bool& sawHeaderLine) {
             return Flow::Stop;
         }
         if (line.value().empty()) continue;
-        if (Status failed = engine_.WriteHandler.WriteNextLine(line.value(), outputFileNumber_)) {
-            Fail(*failed);
-            return Flow::Stop;
-        }
+        if (WriteToOutputs(line.value()) == Flow::Stop) return Flow::Stop;
     }
 }
 
-FilterRun::Flow FilterRun::WriteObject(const WorldObject& object) {
+FilterRun::Flow FilterRun::WriteObject(const WorldObject& object, int32_t fileNumber) {
+    FileTable& files = engine_.Files;
     if (object.RawIsOutput()) {
-        if (Status failed = engine_.Files.WriteRaw(outputFileNumber_, object.RawBytes())) {
+        if (Status failed = files.WriteRaw(fileNumber, object.RawBytes())) {
             Fail(*failed);
             return Flow::Stop;
         }
         return Flow::Continue;
     }
-    fileHandler& out = engine_.WriteHandler;
     for (int32_t slot = 0; slot <= object.LineCount(); ++slot) {
         if (object.Line(slot).empty()) break;
-        if (Status failed = out.WriteNextLine(object.Line(slot), outputFileNumber_)) {
+        if (Status failed = files.WriteLine(fileNumber, object.Line(slot))) {
             Fail(*failed);
             return Flow::Stop;
         }
     }
-    if (Status failed = out.WriteNextLine({}, outputFileNumber_)) {
+    if (Status failed = files.WriteLine(fileNumber, {})) {
         Fail(*failed);
         return Flow::Stop;
     }
     return Flow::Continue;
 }
 
-RunOutcome FilterRun::ObjectLoop(const RunOptions& options, int32_t& removedCount) {
+RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts) {
+    uint32_t ordinal = 0;
     for (;;) {
         if (abandoned_) return RunOutcome::Abandoned;
         LineReader* input = engine_.Files.ReaderOf(inputFileNumber_);
@@ -119,20 +178,52 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, int32_t& removedCoun
         }
         if (atEnd.value()) return RunOutcome::Completed;
         if (HaltRequested) return RunOutcome::Halted;
-        reader_.ReadNext(CurrentObject);
+        reader_.ReadNext(currentObject_);
         // The empty object after "[EOF]", at the end, or after a failure is
         // not an object of the file: not counted, tested or written.
-        if (CurrentObject.IsEmpty()) continue;
+        if (currentObject_.IsEmpty()) continue;
         ++ProcessedCount;
-        if (SelectsForRemoval(options, CurrentObject)) {
-            ++removedCount;
-        } else if (WriteObject(CurrentObject) == Flow::Stop) {
-            return RunOutcome::Failed;
+        // An object the first pass did not see (the file grew in between) is
+        // judged by its own lines.
+        bool indexed = index && ordinal < index->ObjectCount();
+        bool remove = indexed ? index->Removed(ordinal) : SelectsForRemoval(options, currentObject_);
+        if (indexed && index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
+        ++ordinal;
+        if (remove) {
+            ++counts.Removed;
+            if (removedFileNumber_ && WriteObject(currentObject_, removedFileNumber_) == Flow::Stop) {
+                return RunOutcome::Failed;
+            }
+        } else {
+            if (WriteObject(currentObject_, outputFileNumber_) == Flow::Stop) return RunOutcome::Failed;
+            ++writtenCount_;
         }
     }
 }
 
-void FilterRun::WriteStatistics(int32_t removedCount, double startExact, int32_t startSecond) {
+// Everything reaches the disk before the run reports success; the removed
+// objects' file ends as a world file does.
+FilterRun::Flow FilterRun::FinishOutputs() {
+    FileTable& files = engine_.Files;
+    if (removedFileNumber_) {
+        if (Status failed = files.WriteLine(removedFileNumber_, "[EOF]")) {
+            Fail(*failed);
+            return Flow::Stop;
+        }
+        if (Status failed = files.Flush(removedFileNumber_)) {
+            Fail(*failed);
+            return Flow::Stop;
+        }
+    }
+    if (Status failed = files.Flush(outputFileNumber_)) {
+        Fail(*failed);
+        return Flow::Stop;
+    }
+    return Flow::Continue;
+}
+
+void FilterRun::WriteStatistics(const RunOptions& options, const RunCounts& counts, double startExact,
+                                int32_t startSecond) {
     double now = host_.ClockSeconds();
     int64_t elapsed = static_cast<int64_t>(std::trunc(now - startSecond));
     // Within the first second the whole-second count has no rate to give; the
@@ -140,7 +231,10 @@ void FilterRun::WriteStatistics(int32_t removedCount, double startExact, int32_t
     double divisor = elapsed != 0 ? static_cast<double>(elapsed) : now - startExact;
     double rate = divisor > 0 ? std::trunc(ProcessedCount / divisor) : static_cast<double>(ProcessedCount);
     rate = std::fmin(rate, static_cast<double>(std::numeric_limits<int64_t>::max() / 2));
-    host_.AppendStatus("Removed " + std::to_string(removedCount) + " items.");
+    host_.AppendStatus("Removed " + std::to_string(counts.Removed) + " items.");
+    if (options.ContentsFollow) {
+        host_.AppendStatus(std::to_string(counts.WentWithHolder) + " of them went with their holder.");
+    }
     host_.AppendStatus("Averaged " + std::to_string(static_cast<int64_t>(rate)) + " objects a second.");
     host_.AppendStatus("Completed in " + std::to_string(elapsed) + " seconds.");
     host_.AppendStatus("Processed " + std::to_string(ProcessedCount) + " items.");
@@ -149,49 +243,57 @@ void FilterRun::WriteStatistics(int32_t removedCount, double startExact, int32_t
 Status FilterRun::EndRun() {
     HaltRequested = false;
     ProcessedCount = 0;
+    ReadingCount = 0;
     host_.SetEditorEnabled(true);
     host_.SetHaltEnabled(false);
     host_.SetIdleFlag(true);
     FileTable& files = engine_.Files;
-    if (files.IsOpen(inputFileNumber_)) engine_.ReadHandler.CloseFile(inputFileNumber_);
+    // Closing flushes; the first failure is the one reported, but every file
+    // is closed.
     Status closed;
-    if (files.IsOpen(outputFileNumber_)) closed = engine_.WriteHandler.CloseWriteFile(outputFileNumber_);
-    inputFileNumber_ = outputFileNumber_ = 0;
+    for (int32_t* number : {&inputFileNumber_, &firstPassFileNumber_, &outputFileNumber_, &removedFileNumber_}) {
+        if (*number && files.IsOpen(*number)) {
+            Status failed = files.Close(*number);
+            if (failed && !closed) closed = failed;
+        }
+        *number = 0;
+    }
     return closed;
 }
 
 RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& inputFileName,
-                                const std::string& outputFileName) {
+                                const std::string& outputFileName, const std::string& removedFileName) {
     if (running_) return RunOutcome::Refused;
     running_ = true;
     abandoned_ = false;
+    writtenCount_ = 0;
     struct RunningGuard {
         bool& running;
         ~RunningGuard() { running = false; }
     } guard{running_};
 
-    if (OpenFiles(inputFileName, outputFileName) == Flow::Stop) return RunOutcome::Failed;
+    if (OpenFiles(inputFileName, outputFileName, removedFileName, options.ContentsFollow) == Flow::Stop) return RunOutcome::Failed;
     host_.AppendStatus("Processing file...");
     double startExact = host_.ClockSeconds();
     auto startSecond = static_cast<int32_t>(std::nearbyint(startExact));  // halves to even
 
-    bool sawHeaderLine = false;
-    if (CopyPreamble(sawHeaderLine) == Flow::Stop) return RunOutcome::Failed;
-    if (Status failed = engine_.WriteHandler.WriteNextLine({}, outputFileNumber_)) {
-        Fail(*failed);
-        return RunOutcome::Failed;
-    }
-
-    int32_t removedCount = 0;
-    RunOutcome outcome = sawHeaderLine ? ObjectLoop(options, removedCount) : RunOutcome::Completed;
+    ContentsIndex index;
+    RunOutcome outcome = RunOutcome::Completed;
+    if (options.ContentsFollow) outcome = IndexContents(options, index);
     if (outcome == RunOutcome::Failed) return outcome;
+    RunCounts counts;
     if (outcome == RunOutcome::Completed) {
-        // Everything reaches the disk before the run reports success.
-        if (Status failed = engine_.WriteHandler.Files().Flush(outputFileNumber_)) {
-            Fail(*failed);
+        bool sawHeaderLine = false;
+        if (CopyByteOrderMark() == Flow::Stop || CopyPreamble(sawHeaderLine) == Flow::Stop ||
+            WriteToOutputs({}) == Flow::Stop) {
             return RunOutcome::Failed;
         }
-        WriteStatistics(removedCount, startExact, startSecond);
+        if (sawHeaderLine) outcome = ObjectLoop(options, options.ContentsFollow ? &index : nullptr, counts);
+        if (outcome == RunOutcome::Failed) return outcome;
+    }
+    if (outcome == RunOutcome::Completed) {
+        if (FinishOutputs() == Flow::Stop) return RunOutcome::Failed;
+        WriteStatistics(options, counts, startExact, startSecond);
     }
     // A halted run's output is closed here; what it held must still reach
     // the disk, or the halt would hide a lost tail.

@@ -1,10 +1,13 @@
 #pragma once
 // The filter run: streams the input world file object by object, writes the
-// objects the filters keep, and reports its statistics.
+// objects the filters keep, and reports its statistics. With contents
+// following their holder, a first pass over the input learns the nesting
+// before the second pass judges and writes.
 
 #include <cstdint>
 #include <string>
 
+#include "ContentsIndex.h"
 #include "EngineContext.h"
 #include "RunHost.h"
 #include "RunOptions.h"
@@ -18,12 +21,14 @@ class FilterRun {
 public:
     FilterRun(EngineContext& engine, RunHost& host);
 
-    // Refused (nothing done) while a run is in progress.
+    // Refused (nothing done) while a run is in progress. The removed objects
+    // also go to 'removedFileName' as a world file of their own, unless it is
+    // empty.
     RunOutcome RunFilter(const RunOptions& options, const std::string& inputFileName,
-                         const std::string& outputFileName);
+                         const std::string& outputFileName, const std::string& removedFileName = {});
 
-    // Whether the run removes the object, given the tables as they are now:
-    // every enabled filter must select it.
+    // Whether the run removes the object by its own lines, given the tables as
+    // they are now: every enabled filter must select it.
     bool SelectsForRemoval(const RunOptions& options, const WorldObject& object) const;
 
     // The run's own failure handling, also used by the Run command for its
@@ -36,25 +41,46 @@ public:
 
     bool HaltRequested = false;
     int32_t ProcessedCount = 0;
-    WorldObject CurrentObject;
+    // Objects read by the first pass so far; 0 outside it.
+    int32_t ReadingCount = 0;
+    // Objects the current or last run wrote to the output.
+    int32_t WrittenCount() const { return writtenCount_; }
 
     bool Running() const { return running_; }
     const WorldReader& Reader() const { return reader_; }
 
 private:
     enum class Flow { Continue, Stop };
-    Flow OpenFiles(const std::string& inputFileName, const std::string& outputFileName);
+    struct RunCounts {
+        int32_t Removed = 0;
+        int32_t WentWithHolder = 0;
+    };
+    Flow OpenFiles(const std::string& inputFileName, const std::string& outputFileName,
+                   const std::string& removedFileName, bool contentsFollow);
+    Flow CopyByteOrderMark();
     Flow CopyPreamble(bool& sawHeaderLine);
-    RunOutcome ObjectLoop(const RunOptions& options, int32_t& removedCount);
-    Flow WriteObject(const WorldObject& object);
-    void WriteStatistics(int32_t removedCount, double startExact, int32_t startSecond);
+    Flow WriteToOutputs(std::string_view line);
+    RunOutcome IndexContents(const RunOptions& options, ContentsIndex& index);
+    RunOutcome SkipPreamble(int32_t fileNumber);
+    OwnVerdicts VerdictsOn(const RunOptions& options, const WorldObject& object) const;
+    RunOutcome ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
+    Flow WriteObject(const WorldObject& object, int32_t fileNumber);
+    Flow FinishOutputs();
+    void WriteStatistics(const RunOptions& options, const RunCounts& counts, double startExact, int32_t startSecond);
+    void CloseRunFiles();
     Status EndRun();
 
     EngineContext& engine_;
     RunHost& host_;
     WorldReader reader_;
+    // Views into the input's buffer, valid only while the next object has not
+    // been read: never handed out.
+    WorldObject currentObject_;
     int32_t inputFileNumber_ = 0;
     int32_t outputFileNumber_ = 0;
+    int32_t removedFileNumber_ = 0;
+    int32_t firstPassFileNumber_ = 0;
+    int32_t writtenCount_ = 0;
     bool running_ = false;
     bool abandoned_ = false;
 };

@@ -69,6 +69,18 @@ Status LineReader::Refill() {
     }
 }
 
+Result<bool> LineReader::SkipPrefix(std::string_view prefix) {
+    keepFrom_ = begin_;
+    // A pipe may hand over fewer bytes than the prefix at first.
+    while (end_ - begin_ < prefix.size() && !eof_) {
+        if (Status failed = Refill()) return *failed;
+    }
+    if (std::string_view(buffer_.data() + begin_, end_ - begin_).substr(0, prefix.size()) != prefix) return false;
+    begin_ += prefix.size();
+    keepFrom_ = begin_;
+    return true;
+}
+
 Result<bool> LineReader::AtEndAfterRefill() {
     keepFrom_ = begin_;  // the lines handed out before are given up here
     while (begin_ == end_ && !eof_) {

@@ -55,6 +55,10 @@ public:
     // next read. Fails with Out of memory past 'maxBytes'.
     Result<BlockRead> ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes);
 
+    // Before anything is read: when the input begins with 'prefix', those
+    // bytes are used up (they belong to no line) and true is returned.
+    Result<bool> SkipPrefix(std::string_view prefix);
+
     int64_t LineNumber() const { return lineNumber_; }
     const std::string& Path() const { return path_; }
     int Close();  // the close() result

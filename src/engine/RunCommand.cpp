@@ -94,10 +94,12 @@ RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTa
     host.AppendStatus(FacetSummaryLine(options, request.FacetText));
     host.AppendStatus(RectangleSummaryLine(options));
     host.AppendStatus(ItemSummaryLine(options));
+    options.ContentsFollow = request.ContentsFollow;
+    if (options.ContentsFollow) host.AppendStatus("Contents follow their holder.");
     host.AppendStatus("Passed validation.");
     // A halt asked for while no run was going belongs to no run.
     run.HaltRequested = false;
-    return run.RunFilter(options, request.InputFileName, request.OutputFileName);
+    return run.RunFilter(options, request.InputFileName, request.OutputFileName, request.RemovedFileName);
 }
 
 }  // namespace scrubwell

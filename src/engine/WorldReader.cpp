@@ -124,6 +124,7 @@ WorldReader::Step WorldReader::FindHeader(std::string_view& line) {
         }
         std::string_view trimmed = TrimBlanks(read.value());
         if (trimmed == kEndMarker) {
+            if (outputFileNumber_ == 0) return Step::EndOfObjects;  // a pass that only reads
             if (Status failed = writeHandler_.WriteNextLine(kEndMarker, outputFileNumber_)) {
                 Fail(*failed);
                 return Step::Failed;
@@ -162,6 +163,7 @@ Status WorldReader::TakePositionLine(std::string_view line, const std::function<
     WorkingObject.X = x.value();
     WorkingObject.Y = y.value();
     WorkingObject.Facet = facet;
+    positionSet_ = true;
     return std::nullopt;
 }
 
@@ -178,6 +180,7 @@ void WorldReader::ReadNext(WorldObject& target) {
     bool headerAsWritten = header.size() == headerLine.size() && input->LastLineEndedWithCrLf();
 
     positionLines_.clear();
+    positionSet_ = false;
     Result<BlockRead> block = input->ReadBlock(positionLines_, kMaxBlockBytes);
     if (!block) {
         Fail(block.failure());
@@ -189,6 +192,7 @@ void WorldReader::ReadNext(WorldObject& target) {
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
     for (size_t offset : positionLines_) {
         PlainPosition plain = ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+        positionSet_ = positionSet_ || plain == PlainPosition::Set;
         if (plain != PlainPosition::NeedsConversion) continue;
         std::string_view rest = read.Bytes.substr(offset);
         std::string_view line = rest.substr(0, FindByte(rest, '\n', 0));

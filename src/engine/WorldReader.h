@@ -24,7 +24,7 @@ public:
         : readHandler_(readHandler), writeHandler_(writeHandler), host_(host) {}
 
     // The files of the current run; "[EOF]" met between objects is written to
-    // the output.
+    // the output, unless there is none (0: a pass that only reads).
     void Attach(int32_t inputFileNumber, int32_t outputFileNumber) {
         inputFileNumber_ = inputFileNumber;
         outputFileNumber_ = outputFileNumber;
@@ -43,6 +43,15 @@ public:
     void SetAbandonFlag(const bool* abandoned) { abandoned_ = abandoned; }
 
     const WorldObject& Working() const { return WorkingObject; }
+    // Whether a position line of the last object read set the position.
+    bool LastObjectHadPosition() const { return positionSet_; }
+    // The position objects without a position line inherit. A pass that only
+    // reads puts it back afterwards, so the pass that writes starts alike.
+    void SetInheritedPosition(int32_t x, int32_t y, int32_t facet) {
+        WorkingObject.X = x;
+        WorkingObject.Y = y;
+        WorkingObject.Facet = facet;
+    }
 
 private:
     enum class Step { Header, EndOfObjects, Failed };
@@ -61,6 +70,7 @@ private:
     // objects and runs.
     WorldObject WorkingObject;
     std::vector<size_t> positionLines_;
+    bool positionSet_ = false;
 };
 
 }  // namespace scrubwell

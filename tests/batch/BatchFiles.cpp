@@ -1,5 +1,7 @@
 #include "BatchFiles.h"
 
+#include <optional>
+
 #include <regex>
 
 namespace scrubwell::testing {
@@ -29,15 +31,19 @@ std::vector<std::string> BatchFiles::Expand(const std::vector<std::string>& argu
 }
 
 std::vector<std::string> ValidatedLines(const std::string& facetLine, const std::string& rectangleLine,
-                                        const std::string& itemLine) {
-    return {"Scanning filter options...", facetLine, rectangleLine, itemLine, "Passed validation."};
+                                        const std::string& itemLine, bool contentsFollow) {
+    std::vector<std::string> lines{"Scanning filter options...", facetLine, rectangleLine, itemLine};
+    if (contentsFollow) lines.emplace_back("Contents follow their holder.");
+    lines.emplace_back("Passed validation.");
+    return lines;
 }
 
 void ExpectCompletedRun(const std::vector<std::string>& stdoutLines, const std::vector<std::string>& before,
-                        int removed, int processed) {
+                        int removed, int processed, std::optional<int> wentWithHolder) {
     std::vector<std::string> expected = before;
     expected.push_back("Processing file...");
     expected.push_back("Removed " + std::to_string(removed) + " items.");
+    if (wentWithHolder) expected.push_back(std::to_string(*wentWithHolder) + " of them went with their holder.");
     expected.push_back("(rate)");
     expected.push_back("(elapsed)");
     expected.push_back("Processed " + std::to_string(processed) + " items.");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,15 +40,18 @@ private:
 };
 
 // The lines the Run command logs before the run: the scan line, the three
-// summary lines and "Passed validation.".
+// summary lines, the contents line when contents follow their holder (the
+// default), and "Passed validation.".
 std::vector<std::string> ValidatedLines(const std::string& facetLine, const std::string& rectangleLine,
-                                        const std::string& itemLine);
+                                        const std::string& itemLine, bool contentsFollow = true);
 
 // Checks the lines of a completed run: 'before' (the validated lines), then
-// "Processing file..." and the four statistics lines. The rate and the
-// elapsed time depend on the clock, so only their form is checked.
+// "Processing file..." and the statistics lines, with the line of objects
+// that went with their holder unless 'wentWithHolder' is none (contents judged
+// by their own lines). The rate and the elapsed time depend on the clock, so
+// only their form is checked.
 void ExpectCompletedRun(const std::vector<std::string>& stdoutLines, const std::vector<std::string>& before,
-                        int removed, int processed);
+                        int removed, int processed, std::optional<int> wentWithHolder = 0);
 
 // One expected line of standard error: whole, or only its beginning (for
 // descriptions, whose detail names the system's wording of the cause).

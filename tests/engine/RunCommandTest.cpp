@@ -129,11 +129,11 @@ TEST_F(RunCommandTest, FacetTextWithBlanksIsConvertedAndShownAsTyped) {
     request.FacetText = " 7 ";
     ASSERT_EQ(Execute(), RunOutcome::Completed);
     EXPECT_EQ(engine.Filters.FacetNumber, 7);
-    ASSERT_GE(host.Status.size(), 6u);
-    EXPECT_EQ(Lines(host.Status.begin(), host.Status.begin() + 6),
+    ASSERT_GE(host.Status.size(), 7u);
+    EXPECT_EQ(Lines(host.Status.begin(), host.Status.begin() + 7),
               (Lines{"Scanning filter options...", "Filtering Facets where value is equal to  7 .",
-                     "Not filtering rectangles....", "Not filtering items....", "Passed validation.",
-                     "Processing file..."}));
+                     "Not filtering rectangles....", "Not filtering items....", "Contents follow their holder.",
+                     "Passed validation.", "Processing file..."}));
     EXPECT_EQ(host.Status.back(), "Processed 2 items.");
 }
 
@@ -223,27 +223,32 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"AllThreeSelecting",
                     {.InputFileName = {}, .OutputFileName = {}, .FacetChecked = true, .FacetIn = true,
                      .FacetText = "1", .RectanglesChecked = true, .RectanglesIn = true,
-                     .ItemsChecked = true, .ItemsEqual = true},
+                     .ItemsChecked = true, .ItemsEqual = true, .ContentsFollow = false, .RemovedFileName = {}},
                     {"Filtering Facets where value is equal to 1.",
                      "Filtering rectangles where value is equal to list values.",
                      "Filtering item where value is equal to list values."}},
         SummaryCase{"AllThreeInverted",
                     {.InputFileName = {}, .OutputFileName = {}, .FacetChecked = true, .FacetIn = false,
                      .FacetText = "1", .RectanglesChecked = true, .RectanglesIn = false,
-                     .ItemsChecked = true, .ItemsEqual = false},
+                     .ItemsChecked = true, .ItemsEqual = false, .ContentsFollow = false, .RemovedFileName = {}},
                     {"Filtering Facets where value is NOT equal to 1.",
                      "Filtering rectangles where value is NOT equal to list values.",
                      "Filtering item where value is NOT equal to list values."}},
         SummaryCase{"RectanglesOnly",
                     {.InputFileName = {}, .OutputFileName = {}, .FacetText = {}, .RectanglesChecked = true,
-                     .RectanglesIn = true},
+                     .RectanglesIn = true, .ContentsFollow = false, .RemovedFileName = {}},
                     {"Not filtering Facets....", "Filtering rectangles where value is equal to list values.",
                      "Not filtering items...."}},
         SummaryCase{"ItemsOnly",
                     {.InputFileName = {}, .OutputFileName = {}, .FacetText = {}, .ItemsChecked = true,
-                     .ItemsEqual = false},
+                     .ItemsEqual = false, .ContentsFollow = false, .RemovedFileName = {}},
                     {"Not filtering Facets....", "Not filtering rectangles....",
-                     "Filtering item where value is NOT equal to list values."}}),
+                     "Filtering item where value is NOT equal to list values."}},
+        SummaryCase{"ContentsFollowing",
+                    {.InputFileName = {}, .OutputFileName = {}, .FacetText = {}, .ItemsChecked = true,
+                     .ItemsEqual = true, .ContentsFollow = true, .RemovedFileName = {}},
+                    {"Not filtering Facets....", "Not filtering rectangles....",
+                     "Filtering item where value is equal to list values.", "Contents follow their holder."}}),
     [](const ::testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(RunCommandTest, RunsWithTheWindowBusyAndLeavesItIdle) {
@@ -253,7 +258,9 @@ TEST_F(RunCommandTest, RunsWithTheWindowBusyAndLeavesItIdle) {
     std::vector<bool> busy;
     host.OnPump = [&] { busy.push_back(!host.Idle && !host.EditorEnabled && host.HaltEnabled); };
     ASSERT_EQ(Execute(), RunOutcome::Completed);
-    EXPECT_EQ(busy, (std::vector<bool>{true, true, true}));
+    // Both passes over the input let events through, and the window is busy
+    // in each.
+    EXPECT_EQ(busy, std::vector<bool>(6, true));
     EXPECT_EQ(Output(), CrLfLines({"", "[WORLDITEM i_lamp]", "P=50,50", "", "[EOF]"}));
     ExpectIdleState();
 }

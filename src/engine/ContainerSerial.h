@@ -1,0 +1,15 @@
+#pragma once
+// Serials tie a held object (CONT=) to what holds it (SERIAL=). The server
+// writes them in hexadecimal with a leading 0 ("040002606").
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace scrubwell {
+
+// Blanks and tabs trimmed from both ends, an optional 0x or 0X, then 1 to 16
+// hex digits in either case and nothing else; any other text is no serial.
+std::optional<uint64_t> ParseSerial(std::string_view value);
+
+}  // namespace scrubwell

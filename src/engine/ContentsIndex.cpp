@@ -1,0 +1,211 @@
+#include "ContentsIndex.h"
+
+#include <algorithm>
+
+namespace scrubwell {
+
+namespace {
+
+constexpr uint8_t kPlaceBits = 4 | 8;  // kPlaceSelected | kFacetSelected
+
+// Distinct container serials and the first two objects that carry each as
+// their own serial: the holder of an object is the first one that is not the
+// object itself.
+class HolderCandidates {
+public:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+    explicit HolderCandidates(size_t references) {
+        size_t capacity = 16;
+        while (capacity < references * 2) capacity *= 2;
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+    }
+
+    void AddContainer(uint64_t serial) {
+        Slot& slot = SlotFor(serial);
+        slot.Serial = serial;
+        slot.Used = true;
+    }
+
+    void OfferCarrier(uint64_t serial, uint32_t ordinal) {
+        Slot& slot = SlotFor(serial);
+        if (!slot.Used) return;
+        if (slot.First == kNone) {
+            slot.First = ordinal;
+        } else if (slot.Second == kNone) {
+            slot.Second = ordinal;
+        }
+    }
+
+    uint32_t HolderFor(uint64_t serial, uint32_t child) {
+        const Slot& slot = SlotFor(serial);
+        return slot.First != child ? slot.First : slot.Second;
+    }
+
+private:
+    struct Slot {
+        uint64_t Serial = 0;
+        uint32_t First = kNone;
+        uint32_t Second = kNone;
+        bool Used = false;
+    };
+
+    // Linear probing; the table is never more than half full.
+    Slot& SlotFor(uint64_t serial) {
+        uint64_t hash = serial * 0x9E3779B97F4A7C15ull;
+        size_t at = static_cast<size_t>(hash ^ (hash >> 29)) & mask_;
+        while (slots_[at].Used && slots_[at].Serial != serial) at = (at + 1) & mask_;
+        return slots_[at];
+    }
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+};
+
+template <typename T>
+void Release(std::vector<T>& values) {
+    std::vector<T>().swap(values);
+}
+
+}  // namespace
+
+void ContentsIndex::SetStartingPlace(bool placeSelected, bool facetSelected) {
+    startingPlace_ = static_cast<uint8_t>((placeSelected ? kPlaceSelected : 0) | (facetSelected ? kFacetSelected : 0));
+}
+
+void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
+                        const OwnVerdicts& verdicts) {
+    auto ordinal = static_cast<uint32_t>(flags_.size());
+    uint8_t flags = 0;
+    if (verdicts.ItemSelected) flags |= kItemSelected;
+    if (verdicts.HasPosition) {
+        flags |= kHasPosition;
+        if (verdicts.PlaceSelected) flags |= kPlaceSelected;
+        if (verdicts.FacetSelected) flags |= kFacetSelected;
+    }
+    flags_.push_back(flags);
+    // Serials of world saves fit 32 bits; the few that do not go aside.
+    if (serial && *serial < kNone) {
+        narrowSerials_.push_back(static_cast<uint32_t>(*serial));
+    } else {
+        narrowSerials_.push_back(kNone);
+        if (serial) wideSerials_.emplace_back(ordinal, *serial);
+    }
+    if (containerRef) references_.push_back({*containerRef, ordinal, kNone});
+}
+
+void ContentsIndex::FindHolders() {
+    HolderCandidates candidates(references_.size());
+    for (const Reference& reference : references_) candidates.AddContainer(reference.Container);
+    for (uint32_t ordinal = 0; ordinal < narrowSerials_.size(); ++ordinal) {
+        if (narrowSerials_[ordinal] != kNone) candidates.OfferCarrier(narrowSerials_[ordinal], ordinal);
+    }
+    // A value is either narrow or wide, so each keeps its own file order.
+    for (const auto& [ordinal, serial] : wideSerials_) candidates.OfferCarrier(serial, ordinal);
+    Release(narrowSerials_);
+    Release(wideSerials_);
+    for (Reference& reference : references_) {
+        reference.Holder = candidates.HolderFor(reference.Container, reference.Child);
+    }
+}
+
+const ContentsIndex::Reference* ContentsIndex::ReferenceOf(uint32_t ordinal) const {
+    auto found = std::lower_bound(references_.begin(), references_.end(), ordinal,
+                                  [](const Reference& reference, uint32_t child) { return reference.Child < child; });
+    return found != references_.end() && found->Child == ordinal ? &*found : nullptr;
+}
+
+uint32_t ContentsIndex::HolderOf(uint32_t ordinal) const {
+    const Reference* reference = ReferenceOf(ordinal);
+    return reference ? reference->Holder : kNone;
+}
+
+// Every object has at most one holder, so following holders from any object
+// either ends or runs into a cycle; the members of a cycle hold nothing up.
+void ContentsIndex::DropCycles() {
+    enum : uint8_t { kUnseen, kOnPath, kDone };
+    std::vector<uint8_t> state(references_.size(), kUnseen);
+    std::vector<size_t> path;
+    for (size_t start = 0; start < references_.size(); ++start) {
+        path.clear();
+        size_t at = start;
+        for (;;) {
+            if (state[at] == kOnPath) {
+                auto cycleStart = std::find(path.begin(), path.end(), at);
+                for (auto member = cycleStart; member != path.end(); ++member) references_[*member].Holder = kNone;
+                break;
+            }
+            if (state[at] == kDone) break;
+            state[at] = kOnPath;
+            path.push_back(at);
+            const Reference* next = references_[at].Holder == kNone ? nullptr : ReferenceOf(references_[at].Holder);
+            if (!next) break;
+            at = static_cast<size_t>(next - references_.data());
+        }
+        for (size_t member : path) state[member] = kDone;
+    }
+}
+
+// An unheld object without a position line stands where the last unheld
+// object with one stood; what containers hold never moves that place.
+void ContentsIndex::InheritPlaces() {
+    for (const Reference& reference : references_) {
+        if (reference.Holder != kNone) flags_[reference.Child] |= kHeld;
+    }
+    uint8_t place = startingPlace_;
+    for (uint8_t& flags : flags_) {
+        if (flags & kHeld) continue;
+        if (flags & kHasPosition) {
+            place = flags & kPlaceBits;
+        } else {
+            flags = static_cast<uint8_t>((flags & ~kPlaceBits) | place);
+        }
+    }
+}
+
+void ContentsIndex::DecideUnheld() {
+    for (uint8_t& flags : flags_) {
+        if (flags & kHeld) continue;
+        if ((flags & kItemSelected) && (flags & kPlaceBits) == kPlaceBits) flags |= kRemoved;
+        flags |= kDecided;
+    }
+}
+
+// Held objects are decided from the top down: each takes its holder's
+// verdict and the place of its top, which the holder already carries.
+void ContentsIndex::DecideHeld() {
+    std::vector<uint32_t> chain;
+    for (const Reference& reference : references_) {
+        if (reference.Holder == kNone || (flags_[reference.Child] & kDecided)) continue;
+        chain.clear();
+        for (uint32_t at = reference.Child; !(flags_[at] & kDecided); at = HolderOf(at)) chain.push_back(at);
+        for (auto held = chain.rbegin(); held != chain.rend(); ++held) {
+            uint8_t& flags = flags_[*held];
+            uint8_t holderFlags = flags_[HolderOf(*held)];
+            flags = static_cast<uint8_t>((flags & ~kPlaceBits) | (holderFlags & kPlaceBits));
+            if (holderFlags & kRemoved) {
+                flags |= kRemoved | kWentWithHolder;
+            } else if ((flags & kItemSelected) && (flags & kPlaceBits) == kPlaceBits) {
+                flags |= kRemoved;
+            }
+            flags |= kDecided;
+        }
+    }
+}
+
+void ContentsIndex::Resolve() {
+    FindHolders();
+    DropCycles();
+    InheritPlaces();
+    DecideUnheld();
+    DecideHeld();
+    references_.shrink_to_fit();
+}
+
+size_t ContentsIndex::BytesHeld() const {
+    return flags_.capacity() + narrowSerials_.capacity() * sizeof(uint32_t) +
+           wideSerials_.capacity() * sizeof(wideSerials_[0]) + references_.capacity() * sizeof(Reference);
+}
+
+}  // namespace scrubwell

@@ -1,0 +1,97 @@
+// The first pass of a run whose contents follow their holder: it reads the
+// input once more, on a second handle, and learns what holds what.
+
+#include "ContainerSerial.h"
+#include "FilterRun.h"
+
+namespace scrubwell {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::optional<uint64_t> SerialAfter(const WorldObject& object, std::string_view key) {
+    std::optional<std::string_view> value = object.FirstValueOf(key);
+    return value ? ParseSerial(*value) : std::nullopt;
+}
+
+}  // namespace
+
+OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, const WorldObject& object) const {
+    const FilterTables& filters = engine_.Filters;
+    OwnVerdicts verdicts;
+    verdicts.ItemSelected = !options.UseItems || filters.IsInItemList(object.ItemCode) == options.ItemsEqual;
+    verdicts.HasPosition = reader_.LastObjectHadPosition();
+    verdicts.PlaceSelected = !options.UseRectangles || filters.IsInRectangleList(object) == options.RectanglesIn;
+    verdicts.FacetSelected = !options.UseFacet || filters.IsOnFacet(object) == options.FacetEqual;
+    return verdicts;
+}
+
+// Passes over the byte order mark and the preamble without copying them.
+RunOutcome FilterRun::SkipPreamble(int32_t fileNumber) {
+    FileTable& files = engine_.Files;
+    if (Result<bool> skipped = files.SkipPrefix(fileNumber, kByteOrderMark); !skipped) {
+        Fail(skipped.failure());
+        return RunOutcome::Failed;
+    }
+    for (;;) {
+        Result<bool> atEnd = files.AtEnd(fileNumber);
+        if (!atEnd) {
+            Fail(atEnd.failure());
+            return RunOutcome::Failed;
+        }
+        if (atEnd.value() || files.NextLineBeginsWith(fileNumber, '[')) return RunOutcome::Completed;
+        if (Result<std::string_view> line = files.ReadLine(fileNumber); !line) {
+            Fail(line.failure());
+            return RunOutcome::Failed;
+        }
+    }
+}
+
+RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& index) {
+    Result<int32_t> opened = engine_.ReadHandler.OpenFile();
+    if (!opened) {
+        Fail(opened.failure());
+        return RunOutcome::Failed;
+    }
+    firstPassFileNumber_ = opened.value();
+    if (RunOutcome skipped = SkipPreamble(firstPassFileNumber_); skipped != RunOutcome::Completed) return skipped;
+
+    // The second pass starts from the same inherited position as this one.
+    const WorldObject& working = reader_.Working();
+    const int32_t startX = working.X, startY = working.Y, startFacet = working.Facet;
+    index.SetStartingPlace(VerdictsOn(options, working).PlaceSelected, VerdictsOn(options, working).FacetSelected);
+    reader_.Attach(firstPassFileNumber_, 0);
+    RunOutcome outcome = RunOutcome::Completed;
+    for (;;) {
+        if (abandoned_) {
+            outcome = RunOutcome::Abandoned;
+            break;
+        }
+        Result<bool> atEnd = engine_.Files.AtEnd(firstPassFileNumber_);
+        if (!atEnd) {
+            Fail(atEnd.failure());
+            return RunOutcome::Failed;
+        }
+        if (atEnd.value()) break;
+        if (HaltRequested) {
+            outcome = RunOutcome::Halted;
+            break;
+        }
+        reader_.ReadNext(currentObject_);
+        if (currentObject_.IsEmpty()) continue;
+        ++ReadingCount;
+        index.Add(SerialAfter(currentObject_, "SERIAL="), SerialAfter(currentObject_, "CONT="),
+                  VerdictsOn(options, currentObject_));
+    }
+    currentObject_.Clear();
+    engine_.Files.Close(firstPassFileNumber_);
+    firstPassFileNumber_ = 0;
+    ReadingCount = 0;
+    reader_.Attach(inputFileNumber_, outputFileNumber_);
+    reader_.SetInheritedPosition(startX, startY, startFacet);
+    if (outcome == RunOutcome::Completed) index.Resolve();
+    return outcome;
+}
+
+}  // namespace scrubwell
