@@ -1,11 +1,13 @@
 // The whole filter run over arbitrary input bytes. The first byte picks the
-// run's choices; the rest is the world file. Output goes to /dev/null.
+// run's choices; the rest is the world file. Output goes to /dev/null; an
+// input of odd length also writes the removed objects to a file of their own.
 // Beyond the sanitizers, every run must end in the state the run promises:
 // no file left open, nothing counted, not running.
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "EngineContext.h"
 #include "FilterRun.h"
@@ -55,7 +57,7 @@ void FillFilters(FilterTables& filters) {
 }
 
 // Bits 0-2: the senses; bits 3-5 switch a filter off (so 0 runs all three);
-// bit 6: halt during the run.
+// bit 6: halt during the run; bit 7: contents follow their holder.
 RunOptions OptionsFrom(uint8_t choice) {
     RunOptions options;
     options.ItemsEqual = (choice & 0x01) != 0;
@@ -65,6 +67,7 @@ RunOptions OptionsFrom(uint8_t choice) {
     options.UseRectangles = (choice & 0x10) == 0;
     options.UseFacet = (choice & 0x20) == 0;
     if (!options.UseItems && !options.UseRectangles && !options.UseFacet) options.UseItems = true;
+    options.ContentsFollow = (choice & 0x80) != 0;
     return options;
 }
 
@@ -72,6 +75,7 @@ RunOptions OptionsFrom(uint8_t choice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const scrubwell::fuzzing::FuzzInputFile input("scrubwell-fuzz-run");
+    static const scrubwell::fuzzing::FuzzInputFile removed("scrubwell-fuzz-removed");
     if (size == 0) return 0;
     const uint8_t choice = data[0];
     input.Write(data + 1, size - 1);
@@ -82,12 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FilterRun run(engine, host);
     if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);
 
-    RunOutcome outcome = run.RunFilter(OptionsFrom(choice), input.Path(), "/dev/null");
+    const std::string removedPath = size % 2 == 1 ? removed.Path() : std::string();
+    RunOutcome outcome = run.RunFilter(OptionsFrom(choice), input.Path(), "/dev/null", removedPath);
 
     for (int32_t fileNumber = 1; fileNumber <= 4; ++fileNumber) {
         if (engine.Files.IsOpen(fileNumber)) __builtin_trap();
     }
-    if (run.ProcessedCount != 0 || run.Running()) __builtin_trap();
+    if (run.ProcessedCount != 0 || run.ReadingCount != 0 || run.Running()) __builtin_trap();
     if (outcome != RunOutcome::Failed && run.HaltRequested) __builtin_trap();
     if (outcome == RunOutcome::Refused || outcome == RunOutcome::Abandoned) __builtin_trap();
     return 0;
