@@ -77,8 +77,9 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no description"
 depends=$(field Depends)
 echo "Depends: $depends"
-for library_package in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
-  grep -qE "(^|, )$library_package( |,|$)" <<<"$depends" || fail "the dependencies do not name $library_package"
+depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+for library_package in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+  grep -qxF "$library_package" <<<"$depends_names" || fail "the dependencies do not name $library_package"
 done
 dpkg-deb --contents "$deb" >"$work/contents.txt"
 for file in "${installed_files[@]}"; do
