@@ -7,6 +7,7 @@ scrubwell_packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth time
+  dpkg-dev desktop-file-utils appstream groff-base file
 )
 
 scrubwell_install_missing() {

@@ -18,5 +18,10 @@ add_library(scrubwell_gui STATIC ${SCRUBWELL_GUI_SOURCES})
 target_include_directories(scrubwell_gui PUBLIC platform mainwindow editor dialogs)
 target_link_libraries(scrubwell_gui PUBLIC scrubwell_engine Qt6::Widgets)
 
+# The program's icon, from the same files that are installed into the icon theme.
+add_library(scrubwell_icon STATIC app/ProgramIcon.cpp app/ProgramIcon.h app/ProgramIcon.qrc)
+target_include_directories(scrubwell_icon PUBLIC app)
+target_link_libraries(scrubwell_icon PUBLIC Qt6::Gui)
+
 add_executable(scrubwell app/main.cpp)
-target_link_libraries(scrubwell PRIVATE scrubwell_gui)
+target_link_libraries(scrubwell PRIVATE scrubwell_gui scrubwell_icon)

@@ -12,6 +12,7 @@
 
 #include "LoadListCommand.h"
 #include "OptionsFile.h"
+#include "OptionsFileLocation.h"
 #include "StatusTextBox.h"
 #include "Translucency.h"
 #include "WindowRunHost.h"
@@ -77,8 +78,7 @@ void frmMain::ConnectEvents() {
 
 void frmMain::Form_Load(const QString& programFolder) {
     state_.IdleFlag = kTrue;
-    // The folder exactly as reported, with no test for a trailing separator.
-    state_.OptionsFilePath = programFolder + QStringLiteral("/DSCPOPTS.INI");
+    state_.OptionsFilePath = ChooseOptionsFilePath(programFolder);
     LoadOptions(state_);
     ApplyTranslucency(*this, state_, platform_.Opacity);
 }

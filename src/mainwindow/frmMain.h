@@ -33,8 +33,8 @@ class WindowRunHost;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    // programFolder holds the options file; the program passes the folder of
-    // its executable.
+    // programFolder holds the options file while files can be made there;
+    // the program passes the folder of its executable.
     frmMain(ProgramState& state, const Platform& platform, const QString& programFolder, QWidget* parent = nullptr);
     frmMain(ProgramState& state, const Platform& platform)
         : frmMain(state, platform, QCoreApplication::applicationDirPath()) {}
