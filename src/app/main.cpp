@@ -1,10 +1,12 @@
 #include <QApplication>
 
+#include "BrokenPipeSignals.h"
 #include "ProgramState.h"
 #include "QtPlatform.h"
 #include "frmMain.h"
 
 int main(int argc, char** argv) {
+    scrubwell::IgnoreBrokenPipeSignals();
     QApplication application(argc, argv);
     scrubwell::gui::QtPlatform platform;
     scrubwell::gui::ProgramState state;
