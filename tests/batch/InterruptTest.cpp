@@ -37,9 +37,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A pipe cannot be read twice, so contents cannot follow their holder.
     std::vector<std::string> Arguments() const {
         return files_.Expand({"--input=" + files_.Folder() + "/feed.scp", "--output={out}", "--list={list}",
-                              "--items=equal"});
+                              "--items=equal", "--contents=own-lines"});
     }
 
     BatchFiles files_;
