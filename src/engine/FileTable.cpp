@@ -91,8 +91,12 @@ Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
     auto alreadyOpen = [&path] { return Failure::Make(kFileAlreadyOpen, path + " is the same file as one that is open"); };
     // Judged before anything is created or emptied, and again on what was
     // actually opened, so no spelling or link of an open file gets through.
+    // ("-" is not looked up: a file of that name is not what it writes to.)
     struct stat before {};
-    if (::stat(path.c_str(), &before) == 0 && SameAsAnOpenFile(before.st_dev, before.st_ino)) return alreadyOpen();
+    if (path != kStandardStreamName && ::stat(path.c_str(), &before) == 0 &&
+        SameAsAnOpenFile(before.st_dev, before.st_ino)) {
+        return alreadyOpen();
+    }
     // Standard output, by "-" or by any name of its file, is written through
     // descriptor 1 itself. Opened by name (/dev/stdout on a redirect) it would
     // get a file position of its own at 0 and be emptied, so the output would

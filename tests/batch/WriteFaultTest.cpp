@@ -107,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A small limit inside the first buffer of the output.
                       FaultCase{"FileSizeLimit", 200, "{out}", FileSizeLimit("2"), EFBIG, 61, "Disk full",
                                 "{out}"},
+                      // Past the first buffer: the writer thread meets the limit while
+                      // the next buffer fills, and the offset is still exact.
+                      FaultCase{"FileSizeLimitPastTheFirstBuffer", 100000, "{out}", FileSizeLimit("10000"), EFBIG, 61,
+                                "Disk full", "{out}"},
                       FaultCase{"FullDevice", 200, "/dev/full", {}, ENOSPC, 61, "Disk full", "/dev/full"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
