@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "BrokenPipeSignals.h"
 #include "ProgramIcon.h"
 #include "ProgramState.h"
 #include "QtPlatform.h"
 #include "frmMain.h"
 
 int main(int argc, char** argv) {
+    scrubwell::IgnoreBrokenPipeSignals();
     QApplication application(argc, argv);
     // Every window takes the program's icon unless it sets one of its own.
     QApplication::setWindowIcon(scrubwell::gui::ProgramIcon());

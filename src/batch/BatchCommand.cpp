@@ -5,10 +5,13 @@
 
 #include "BatchHost.h"
 #include "BatchOptions.h"
+#include "CommandLineEntries.h"
 #include "EngineContext.h"
 #include "FilterRun.h"
 #include "ListFile.h"
 #include "RunCommand.h"
+#include "StandardStreams.h"
+#include "StartChecks.h"
 
 namespace scrubwell::batch {
 
@@ -25,31 +28,53 @@ RunRequest RequestFrom(const BatchOptions& options) {
     request.RectanglesIn = options.RectanglesIn.value_or(false);
     request.ItemsChecked = options.ItemsEqual.has_value();
     request.ItemsEqual = options.ItemsEqual.value_or(false);
+    request.ContentsFollow = options.ContentsFollow;
+    request.RemovedFileName = options.RemovedFileName;
     return request;
+}
+
+// When a world file goes to standard output, nothing else may: the status
+// lines move to standard error.
+bool WorldGoesToStandardOutput(const BatchOptions& options) {
+    for (const std::string* name : {&options.OutputFileName, &options.RemovedFileName}) {
+        if (!name->empty() && NamesStandardOutput(*name)) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, bool showProgress) {
+int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, bool errIsTerminal) {
     auto parsed = ParseBatchOptions(argc, argv);
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
         std::fprintf(err, "scrubwell-batch: %s\n\n%s", usage->Message.c_str(), kBatchUsage);
         return kExitRefused;
     }
     const BatchOptions& options = std::get<BatchOptions>(parsed);
-    if (options.ShowHelp) {
-        std::fputs(kBatchUsage, out);
+    if (options.ShowHelp || options.ShowVersion) {
+        std::fputs(options.ShowHelp ? kBatchUsage : kBatchVersionLine, out);
         return kExitDone;
     }
 
+    bool showProgress = options.Progress.value_or(errIsTerminal && !options.Quiet);
+    BatchHost host(WorldGoesToStandardOutput(options) ? err : out, err, showProgress, options.Quiet);
+    if (auto refusal = ContentsRefusal(options)) {
+        std::fprintf(err, "%s\n", refusal->c_str());
+        return kExitRefused;
+    }
+    if (Status conflict = RemovedFileConflict(options)) {
+        host.ReportFailure(*conflict, FailingPart::FilterEngine);
+        return kExitFailure;
+    }
+
     EngineContext engine;
-    BatchHost host(out, err, showProgress);
     if (options.ListFileName) {
         if (ReadListFile(*options.ListFileName, engine.Filters.RectangleList, engine.Filters.MutableItemList(),
                          engine.ReadHandler, host)) {
             return kExitFailure;
         }
     }
+    if (AddCommandLineEntries(options, engine.Filters, host)) return kExitFailure;
     FilterRun run(engine, host);
     host.Attach(&run);
     RunOutcome outcome = ExecuteRunCommand(RequestFrom(options), run, engine.Filters, host);

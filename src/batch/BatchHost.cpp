@@ -16,14 +16,15 @@ constexpr double kProgressInterval = 0.1;
 
 void BatchHost::RequestHalt() { haltSignalled = 1; }
 
-BatchHost::BatchHost(std::FILE* out, std::FILE* err, bool showProgress)
-    : out_(out), err_(err), showProgress_(showProgress) {}
+BatchHost::BatchHost(std::FILE* status, std::FILE* err, bool showProgress, bool quiet)
+    : status_(status), err_(err), showProgress_(showProgress), quiet_(quiet) {}
 
 void BatchHost::AppendStatus(std::string_view text) {
+    if (quiet_) return;
     FinishProgress();
-    std::fwrite(text.data(), 1, text.size(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+    std::fwrite(text.data(), 1, text.size(), status_);
+    std::fputc('\n', status_);
+    std::fflush(status_);
 }
 
 void BatchHost::WriteErrorLine(std::string_view text) {

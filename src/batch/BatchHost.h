@@ -1,7 +1,8 @@
 #pragma once
-// The terminal as the run's host: status lines on standard output, failure
-// reports and refusals on standard error, a progress line while standard error
-// is a terminal, and Ctrl-C as the halt button.
+// The terminal as the run's host: status lines on the stream it is given
+// (standard output, or standard error when the world goes to standard
+// output), failure reports and refusals on standard error, a progress line
+// when asked for, and Ctrl-C as the halt button.
 
 #include <cstdio>
 #include <string_view>
@@ -13,7 +14,8 @@ namespace scrubwell::batch {
 
 class BatchHost : public RunCommandHost {
 public:
-    BatchHost(std::FILE* out, std::FILE* err, bool showProgress);
+    // 'quiet' drops the status lines; refusals and failure reports still show.
+    BatchHost(std::FILE* status, std::FILE* err, bool showProgress, bool quiet);
 
     void Attach(FilterRun* run) { run_ = run; }
 
@@ -35,9 +37,10 @@ public:
 private:
     void WriteErrorLine(std::string_view text);
 
-    std::FILE* out_;
+    std::FILE* status_;
     std::FILE* err_;
     bool showProgress_;
+    bool quiet_;
     bool progressShown_ = false;
     bool haltHandled_ = false;
     double nextProgressAt_ = 0;

@@ -4,29 +4,6 @@
 
 namespace scrubwell::batch {
 
-const char* const kBatchUsage =
-    "Usage: scrubwell-batch --input=FILE --output=FILE [--list=FILE.LST]\n"
-    "                       [--items=equal|not-equal] [--rectangles=in|not-in]\n"
-    "                       [--facet=NUMBER [--facet-sense=in|not-in]]\n"
-    "\n"
-    "Copies the world file FILE to the output, leaving out every object that all\n"
-    "of the chosen filters select. The input is never changed.\n"
-    "\n"
-    "  --input=FILE          world file to read\n"
-    "  --output=FILE         world file to write (created or replaced)\n"
-    "  --list=FILE.LST       list file with the item codes and rectangles\n"
-    "  --items=equal         remove objects whose item code is in the list\n"
-    "  --items=not-equal     remove objects whose item code is not in the list\n"
-    "  --rectangles=in       remove objects inside a rectangle of the list\n"
-    "  --rectangles=not-in   remove objects outside every rectangle of the list\n"
-    "  --facet=NUMBER        filter by facet (map) number\n"
-    "  --facet-sense=in      remove objects on that facet (the default)\n"
-    "  --facet-sense=not-in  remove objects on any other facet\n"
-    "  --help                show this text\n"
-    "\n"
-    "Each option also takes its value as the next argument (--input FILE).\n"
-    "Exit status: 0 done, 1 failure, 2 refused or bad usage, 130 halted (Ctrl-C).\n";
-
 namespace {
 
 std::optional<bool> Sense(std::string_view value, std::string_view yes, std::string_view no) {
@@ -35,12 +12,81 @@ std::optional<bool> Sense(std::string_view value, std::string_view yes, std::str
     return std::nullopt;
 }
 
-bool IsKnownOption(std::string_view name) {
-    for (std::string_view known : {"--input", "--output", "--list", "--items", "--rectangles", "--facet",
-                                   "--facet-sense"}) {
+constexpr std::string_view kFlags[] = {"--help", "-h", "--version", "--quiet", "--progress", "--no-progress"};
+constexpr std::string_view kValued[] = {"--input",       "--output",   "--list",    "--item",
+                                        "--rect",        "--items",    "--rectangles", "--facet",
+                                        "--facet-sense", "--contents", "--removed"};
+
+template <size_t N>
+bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
+    for (std::string_view known : names) {
         if (name == known) return true;
     }
     return false;
+}
+
+void SetFlag(std::string_view name, BatchOptions& options) {
+    if (name == "--help" || name == "-h") options.ShowHelp = true;
+    if (name == "--version") options.ShowVersion = true;
+    if (name == "--quiet") options.Quiet = true;
+    if (name == "--progress") options.Progress = true;
+    if (name == "--no-progress") options.Progress = false;
+}
+
+// NAME:X1,Y1,X2,Y2. The name is all before the last colon, so a name may
+// hold colons itself; the numbers stay text until they are converted.
+std::optional<RectangleArgument> SplitRectangle(const std::string& value) {
+    size_t colon = value.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    RectangleArgument rectangle;
+    rectangle.Name = value.substr(0, colon);
+    rectangle.Argument = "--rect=" + value;
+    std::string_view numbers = std::string_view(value).substr(colon + 1);
+    for (size_t i = 0; i < rectangle.X1Y1X2Y2.size(); ++i) {
+        size_t comma = numbers.find(',');
+        bool last = i + 1 == rectangle.X1Y1X2Y2.size();
+        if (last != (comma == std::string_view::npos)) return std::nullopt;
+        rectangle.X1Y1X2Y2[i] = std::string(numbers.substr(0, comma));
+        if (!last) numbers.remove_prefix(comma + 1);
+    }
+    return rectangle;
+}
+
+// Stores one option's value; false when the value is not one the option takes.
+bool SetValued(std::string_view name, const std::string& value, BatchOptions& options) {
+    if (name == "--input") {
+        options.InputFileName = value;
+    } else if (name == "--output") {
+        options.OutputFileName = value;
+    } else if (name == "--list") {
+        options.ListFileName = value;
+    } else if (name == "--item") {
+        if (value.empty()) return false;
+        options.ItemCodes.push_back(value);
+    } else if (name == "--rect") {
+        std::optional<RectangleArgument> rectangle = SplitRectangle(value);
+        if (!rectangle) return false;
+        options.Rectangles.push_back(std::move(*rectangle));
+    } else if (name == "--items") {
+        options.ItemsEqual = Sense(value, "equal", "not-equal");
+        return options.ItemsEqual.has_value();
+    } else if (name == "--rectangles") {
+        options.RectanglesIn = Sense(value, "in", "not-in");
+        return options.RectanglesIn.has_value();
+    } else if (name == "--facet") {
+        options.FacetText = value;
+    } else if (name == "--facet-sense") {
+        std::optional<bool> sense = Sense(value, "in", "not-in");
+        if (!sense) return false;
+        options.FacetEqual = *sense;
+    } else if (name == "--contents") {
+        std::optional<bool> follow = Sense(value, "follow", "own-lines");
+        if (!follow) return false;
+        options.ContentsFollow = *follow;
+    } else if (name == "--removed") {
+        options.RemovedFileName = value;
+    }
+    return true;
 }
 
 }  // namespace
@@ -49,42 +95,30 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(int argc, const char* c
     BatchOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            options.ShowHelp = true;
+        // "-" alone is a file name, and only ever the value of an option.
+        if (argument.substr(0, 1) != "-" || argument == "-") {
+            return UsageError{"unexpected argument \"" + std::string(argument) + "\""};
+        }
+        size_t equals = argument.find('=');
+        std::string_view name = argument.substr(0, equals);
+        if (IsOneOf(name, kFlags)) {
+            if (equals != std::string_view::npos) return UsageError{std::string(name) + " takes no value"};
+            SetFlag(name, options);
             continue;
         }
-        if (argument.substr(0, 2) != "--") return UsageError{"unexpected argument \"" + std::string(argument) + "\""};
-        std::string_view name = argument.substr(0, argument.find('='));
         // An unknown option is named as such, not as one missing its value.
-        if (!IsKnownOption(name)) return UsageError{"unknown option " + std::string(name)};
+        if (!IsOneOf(name, kValued)) return UsageError{"unknown option " + std::string(name)};
         std::string value;
-        if (size_t equals = argument.find('='); equals != std::string_view::npos) {
+        if (equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
         } else {
             if (i + 1 >= argc) return UsageError{std::string(name) + " needs a value"};
             value = argv[++i];
         }
-        auto badValue = [&] { return UsageError{"bad value \"" + value + "\" for " + std::string(name)}; };
-        if (name == "--input") {
-            options.InputFileName = value;
-        } else if (name == "--output") {
-            options.OutputFileName = value;
-        } else if (name == "--list") {
-            options.ListFileName = value;
-        } else if (name == "--items") {
-            options.ItemsEqual = Sense(value, "equal", "not-equal");
-            if (!options.ItemsEqual) return badValue();
-        } else if (name == "--rectangles") {
-            options.RectanglesIn = Sense(value, "in", "not-in");
-            if (!options.RectanglesIn) return badValue();
-        } else if (name == "--facet") {
-            options.FacetText = value;
-        } else if (name == "--facet-sense") {
-            std::optional<bool> sense = Sense(value, "in", "not-in");
-            if (!sense) return badValue();
-            options.FacetEqual = *sense;
-        } else {
-            return UsageError{"unknown option " + std::string(name)};
+        if (!SetValued(name, value, options)) {
+            std::string complaint = "bad value \"" + value + "\" for " + std::string(name);
+            if (name == "--rect") complaint += " (NAME:X1,Y1,X2,Y2)";
+            return UsageError{complaint};
         }
     }
     return options;

@@ -5,6 +5,7 @@
 
 #include "BatchCommand.h"
 #include "BatchHost.h"
+#include "BrokenPipeSignals.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ void OnInterrupt(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that went away or a file-size limit fails the write, which is
+    // reported, instead of ending the program without a word.
+    scrubwell::IgnoreBrokenPipeSignals();
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);

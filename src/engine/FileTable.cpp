@@ -10,6 +10,7 @@
 
 #include "LineReader.h"
 #include "LineWriter.h"
+#include "StandardStreams.h"
 
 namespace scrubwell {
 
@@ -30,6 +31,10 @@ Failure OpenFailure(int error, const std::string& path, bool forWrite) {
     if (error == ENOSPC || error == EDQUOT) return Failure::Make(kDiskFull, detail);
     return Failure::Make(kPathFileAccessError, detail);
 }
+
+// A copy of a standard stream's descriptor, so closing the file leaves the
+// stream itself open.
+int DuplicateStream(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 Failure NotOpen(int32_t fileNumber) {
     return Failure::Make(kBadFileNameOrNumber, "file number " + std::to_string(fileNumber) + " is not open");
@@ -65,7 +70,7 @@ bool FileTable::SameAsAnOpenFile(uint64_t device, uint64_t inode) const {
 
 Result<int32_t> FileTable::OpenForRead(const std::string& path) {
     if (path.empty()) return Failure::Make(kBadFileNameOrNumber, "no file name given");
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = path == kStandardStreamName ? DuplicateStream(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return OpenFailure(errno, path, false);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -78,7 +83,8 @@ Result<int32_t> FileTable::OpenForRead(const std::string& path) {
     file->Device = info.st_dev;
     file->Inode = info.st_ino;
     file->Regular = S_ISREG(info.st_mode);
-    file->Reader = std::make_unique<LineReader>(fd, path);
+    // Descriptions name the stream, not its "-".
+    file->Reader = std::make_unique<LineReader>(fd, path == kStandardStreamName ? "standard input" : path);
     return Insert(std::move(file));
 }
 
@@ -87,9 +93,22 @@ Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
     auto alreadyOpen = [&path] { return Failure::Make(kFileAlreadyOpen, path + " is the same file as one that is open"); };
     // Judged before anything is created or emptied, and again on what was
     // actually opened, so no spelling or link of an open file gets through.
+    // ("-" is not looked up: a file of that name is not what it writes to.)
     struct stat before {};
-    if (::stat(path.c_str(), &before) == 0 && SameAsAnOpenFile(before.st_dev, before.st_ino)) return alreadyOpen();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (path != kStandardStreamName && ::stat(path.c_str(), &before) == 0 &&
+        SameAsAnOpenFile(before.st_dev, before.st_ino)) {
+        return alreadyOpen();
+    }
+    // Standard output, by "-" or by any name of its file, is written through
+    // descriptor 1 itself. Opened by name (/dev/stdout on a redirect) it would
+    // get a file position of its own at 0 and be emptied, so the output would
+    // overwrite, or be overwritten by, whatever else goes to that descriptor;
+    // through a copy of it the bytes land at its position, after anything
+    // already written there, and the redirect alone decides ('>' or '>>')
+    // whether the file was emptied.
+    bool throughStandardOutput = NamesStandardOutput(path);
+    int fd = throughStandardOutput ? DuplicateStream(STDOUT_FILENO)
+                                   : ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return OpenFailure(errno, path, true);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
@@ -102,7 +121,7 @@ Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
         return alreadyOpen();
     }
     // Devices such as /dev/null and /dev/full cannot be truncated; only regular files are emptied.
-    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    if (!throughStandardOutput && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
         int error = errno;
         ::close(fd);
         return OpenFailure(error, path, true);
@@ -111,7 +130,7 @@ Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
     file->Path = path;
     file->Device = info.st_dev;
     file->Inode = info.st_ino;
-    file->Writer = std::make_unique<LineWriter>(fd, path);
+    file->Writer = std::make_unique<LineWriter>(fd, path == kStandardStreamName ? "standard output" : path);
     return Insert(std::move(file));
 }
 

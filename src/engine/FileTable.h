@@ -23,9 +23,12 @@ public:
     FileTable(const FileTable&) = delete;
     FileTable& operator=(const FileTable&) = delete;
 
+    // "-" reads standard input from where it stands.
     Result<int32_t> OpenForRead(const std::string& path);
     // Refused with 55 when the path is the same file (device and inode) as
-    // one that is open; then nothing is created or emptied.
+    // one that is open; then nothing is created or emptied. "-", or a name of
+    // the file standard output is open on, writes through standard output at
+    // its own position and empties nothing (see StandardStreams.h).
     Result<int32_t> OpenForWrite(const std::string& path);
 
     // The view stays valid until the next operation on that file number.

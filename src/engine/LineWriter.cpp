@@ -18,19 +18,22 @@ LineWriter::LineWriter(int fd, std::string path) : fd_(fd), path_(std::move(path
 LineWriter::~LineWriter() { Close(); }
 
 Failure LineWriter::WriteFailure(int error) const {
-    int32_t number = (error == ENOSPC || error == EDQUOT) ? kDiskFull : kDeviceIoError;
-    return Failure::Make(number, std::string(std::strerror(error)) + " writing " + path_ + " near line " +
-                                     std::to_string(linesWritten_));
+    // A file-size limit is a full disk to the user; a pipe whose reader has
+    // gone, like every other cause, is a device fault.
+    int32_t number = (error == ENOSPC || error == EDQUOT || error == EFBIG) ? kDiskFull : kDeviceIoError;
+    return Failure::Make(number, std::string(std::strerror(error)) + " at byte " +
+                                     std::to_string(bytesWritten_.load(std::memory_order_relaxed)) + " of " + path_);
 }
 
 // 0, or the errno of the write that failed.
-int LineWriter::WriteAll(const char* data, size_t size) const {
+int LineWriter::WriteAll(const char* data, size_t size) {
     while (size > 0) {
         ssize_t put = ::write(fd_, data, size);
         if (put < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
+        bytesWritten_.fetch_add(static_cast<uint64_t>(put), std::memory_order_relaxed);
         data += put;
         size -= static_cast<size_t>(put);
     }
@@ -102,7 +105,6 @@ Status LineWriter::Append(std::string_view bytes) {
 }
 
 Status LineWriter::WriteLine(std::string_view text) {
-    ++linesWritten_;
     if (fd_ >= 0 && used_ + text.size() + kLineEnd.size() <= filling_.size()) {
         // An empty line may come as a view without storage, which memcpy must not see.
         if (!text.empty()) std::memcpy(filling_.data() + used_, text.data(), text.size());

@@ -3,9 +3,13 @@
 // by CR LF. Once a file outgrows one buffer, full buffers are written by a
 // background thread while the next one fills, so the caller's work and the
 // system's copying overlap. A write failure is kept and reported by the next
-// call, and nothing after it is written.
+// call, and nothing after it is written. Its description names the byte
+// offset of the write that failed, counted from where this writer began, as
+// the count of bytes the system has taken: exact whatever sits in the buffers.
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -37,7 +41,7 @@ private:
     Status Append(std::string_view bytes);
     Status HandOverFullBuffer();
     Status WaitForWriter();
-    int WriteAll(const char* data, size_t size) const;
+    int WriteAll(const char* data, size_t size);
     Status WriteOut(const char* data, size_t size);
     void WriterLoop();
     Failure WriteFailure(int error) const;
@@ -46,7 +50,8 @@ private:
     std::string path_;
     ByteBuffer filling_;
     size_t used_ = 0;
-    size_t linesWritten_ = 0;
+    // Advanced by whichever thread writes; read once that thread has handed back.
+    std::atomic<uint64_t> bytesWritten_{0};
 
     // Shared with the writer thread, under mutex_.
     std::mutex mutex_;

@@ -25,7 +25,8 @@ struct RunRequest {
     // object's own lines alone, as older releases did.
     bool ContentsFollow = true;
     // Where the removed objects go as a world file of their own; empty: nowhere.
-    std::string RemovedFileName;
+    // The braces spare designated initialisers that leave it out a GCC 12 warning.
+    std::string RemovedFileName{};
 };
 
 enum class Refusal { NoFiles, NoFacet, NoRectangles, NoItems, NoFilter };

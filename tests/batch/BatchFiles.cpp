@@ -61,6 +61,18 @@ void ExpectCompletedRun(const std::vector<std::string>& stdoutLines, const std::
     }
 }
 
+std::string ManyItemsList(int count) {
+    std::string text = "<ITEMS>\n";
+    for (int i = 0; i < count; ++i) text += "Item " + std::to_string(i) + "\ni_" + std::to_string(i) + "\n";
+    return text + "</ITEMS>\n<RECTANGLES>\n</RECTANGLES>\n";
+}
+
+std::string ManyRectanglesList(int count) {
+    std::string text = "<ITEMS>\n</ITEMS>\n<RECTANGLES>\n";
+    for (int i = 0; i < count; ++i) text += "Far " + std::to_string(i) + "\n9000\n9001\n9000\n9001\n";
+    return text + "</RECTANGLES>\n";
+}
+
 ErrorLine Starting(std::string text) { return ErrorLine{std::move(text), false}; }
 
 void ExpectErrorLines(const std::vector<std::string>& actual, const std::vector<ErrorLine>& expected) {

@@ -66,6 +66,11 @@ void ExpectErrorLines(const std::vector<std::string>& actual, const std::vector<
 // The three lines of a failure report.
 std::vector<ErrorLine> Report(const std::string& descriptionStart, int number, const std::string& partLine);
 
+// List files of 'count' items (i_0, i_1, ...) or rectangles (far from every
+// object of the world file), to fill the tables to their limit.
+std::string ManyItemsList(int count);
+std::string ManyRectanglesList(int count);
+
 extern const char* const kFilterEngineLine;
 extern const char* const kItemLoaderLine;
 extern const char* const kListLoadingLine;

@@ -59,19 +59,36 @@ bool OpenRawTerminal(int& master, int& slave) {
     return true;
 }
 
+// The program itself, or a shell that runs 'setup' and then becomes it.
+std::vector<std::string> CommandLine(const std::vector<std::string>& arguments, const std::string& setup) {
+    std::vector<std::string> line;
+    if (!setup.empty()) line = {"/bin/sh", "-c", setup + " && exec \"$0\" \"$@\""};
+    line.push_back(SCRUBWELL_BATCH_PATH);
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return line;
+}
+
 }  // namespace
 
-BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const SpawnOptions& options) {
+BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const SpawnOptions& options)
+    : stdoutReadLimit_(options.StdoutReadLimit) {
     int stdoutWrite = -1;
     int stderrWrite = -1;
-    bool opened = OpenPipe(stdoutFd_, stdoutWrite) &&
+    bool stdoutToTest = options.StdoutPath.empty();
+    bool opened = (!stdoutToTest || OpenPipe(stdoutFd_, stdoutWrite)) &&
                   (options.StderrOnTerminal ? OpenRawTerminal(stderrFd_, stderrWrite)
                                             : OpenPipe(stderrFd_, stderrWrite));
     if (opened) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDOUT_FILENO);
+        std::string stdinPath = options.StdinPath.empty() ? "/dev/null" : options.StdinPath;
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, stdinPath.c_str(), O_RDONLY, 0);
+        if (stdoutToTest) {
+            posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDOUT_FILENO);
+        } else {
+            int mode = O_WRONLY | O_CREAT | (options.StdoutAppends ? O_APPEND : O_TRUNC);
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.StdoutPath.c_str(), mode, 0644);
+        }
         posix_spawn_file_actions_adddup2(&actions, stderrWrite, STDERR_FILENO);
         if (!options.WorkingDirectory.empty()) {
             posix_spawn_file_actions_addchdir_np(&actions, options.WorkingDirectory.c_str());
@@ -90,9 +107,7 @@ BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const Spaw
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-        std::vector<std::string> argumentCopies;
-        argumentCopies.push_back(SCRUBWELL_BATCH_PATH);
-        argumentCopies.insert(argumentCopies.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> argumentCopies = CommandLine(arguments, options.ShellSetup);
         std::vector<char*> argv;
         for (std::string& argument : argumentCopies) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -147,6 +162,7 @@ ProcessResult BatchProcess::Finish(std::chrono::seconds limit) {
             ssize_t got = ::read(*fds[i], chunk, sizeof chunk);
             if (got > 0) {
                 sinks[i]->append(chunk, static_cast<size_t>(got));
+                if (i == 0 && result.Stdout.size() >= stdoutReadLimit_) CloseIfOpen(*fds[i]);
             } else if (got == 0 || errno != EINTR) {
                 // A terminal whose other side is closed reports EIO: its end.
                 CloseIfOpen(*fds[i]);

@@ -28,6 +28,17 @@ std::vector<std::string> SplitLines(const std::string& text);
 struct SpawnOptions {
     std::string WorkingDirectory;   // empty: the test's own
     bool StderrOnTerminal = false;  // standard error on a raw pseudo-terminal
+    std::string StdinPath;          // empty: /dev/null
+    // Standard output into this file instead of a pipe to the test, as the
+    // shell's '>' (emptied) or '>>' (appended) would redirect it.
+    std::string StdoutPath;
+    bool StdoutAppends = false;
+    // The test stops reading standard output after this many bytes and
+    // closes its end, as a reader that goes away ('| head -c N').
+    size_t StdoutReadLimit = static_cast<size_t>(-1);
+    // Shell commands run before the program replaces the shell, such as
+    // "ulimit -f 2"; empty: the program is started directly.
+    std::string ShellSetup;
 };
 
 class BatchProcess {
@@ -49,6 +60,7 @@ public:
     ProcessResult Finish(std::chrono::seconds limit = std::chrono::seconds(60));
 
 private:
+    size_t stdoutReadLimit_;
     pid_t pid_ = -1;
     int stdoutFd_ = -1;
     int stderrFd_ = -1;

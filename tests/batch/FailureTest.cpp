@@ -18,12 +18,6 @@ constexpr const char* kNoFacets = "Not filtering Facets....";
 constexpr const char* kNoRectangles = "Not filtering rectangles....";
 constexpr const char* kItemsEqual = "Filtering item where value is equal to list values.";
 
-std::string ManyItemsList(int count) {
-    std::string text = "<ITEMS>\n";
-    for (int i = 0; i < count; ++i) text += "Item " + std::to_string(i) + "\ni_" + std::to_string(i) + "\n";
-    return text + "</ITEMS>\n<RECTANGLES>\n</RECTANGLES>\n";
-}
-
 struct ListCase {
     const char* Name;
     std::string ListText;  // written to {list}

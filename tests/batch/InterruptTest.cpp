@@ -37,9 +37,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A pipe cannot be read twice, so contents cannot follow their holder.
     std::vector<std::string> Arguments() const {
         return files_.Expand({"--input=" + files_.Folder() + "/feed.scp", "--output={out}", "--list={list}",
-                              "--items=equal"});
+                              "--items=equal", "--contents=own-lines"});
     }
 
     BatchFiles files_;
@@ -63,7 +64,7 @@ TEST_F(PipedRunTest, InterruptHaltsAtTheNextObjectAndKeepsWhatWasWritten) {
     EXPECT_EQ(result.Stderr, "");
     std::vector<std::string> expectedStatus =
         ValidatedLines("Not filtering Facets....", "Not filtering rectangles....",
-                       "Filtering item where value is equal to list values.");
+                       "Filtering item where value is equal to list values.", false);
     expectedStatus.push_back("Processing file...");
     expectedStatus.push_back("Halt command issued.");
     EXPECT_EQ(result.StdoutLines(), expectedStatus);

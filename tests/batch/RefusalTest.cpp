@@ -84,7 +84,16 @@ std::string UsageText() {
     return help.Stdout;
 }
 
-TEST(HelpTest, PrintsTheUsageOnStandardOutputAndSucceeds) {
+// The options as the manual page lists them: --help gives each its own line.
+const std::vector<std::string> kEveryOption = {
+    "--input=FILE",          "--output=FILE",           "--list=FILE.LST",
+    "--item=CODE",           "--rect=NAME:X1,Y1,X2,Y2", "--items=equal|not-equal",
+    "--rectangles=in|not-in", "--facet=NUMBER",         "--facet-sense=in|not-in",
+    "--contents=follow|own-lines", "--removed=FILE",    "--quiet",
+    "--progress",            "--no-progress",           "--version",
+    "--help"};
+
+TEST(HelpTest, ListsEveryOptionOnceWithTheExitCodesAndAnExample) {
     for (const char* option : {"--help", "-h"}) {
         ProcessResult result = RunBatchProcess({option});
         EXPECT_EQ(result.ExitCode, 0) << option;
@@ -92,11 +101,26 @@ TEST(HelpTest, PrintsTheUsageOnStandardOutputAndSucceeds) {
         std::vector<std::string> lines = result.StdoutLines();
         ASSERT_FALSE(lines.empty()) << option;
         EXPECT_EQ(lines[0], "Usage: scrubwell-batch --input=FILE --output=FILE [--list=FILE.LST]") << option;
-        for (const char* named : {"--items=equal", "--items=not-equal", "--rectangles=in", "--rectangles=not-in",
-                                  "--facet=NUMBER", "--facet-sense=in", "--facet-sense=not-in"}) {
-            EXPECT_NE(result.Stdout.find(named), std::string::npos) << named;
+        // The option lines, in order, and no option line the manual does not have.
+        std::vector<std::string> optionLines;
+        for (const std::string& line : lines) {
+            if (line.rfind("  -", 0) == 0) optionLines.push_back(line.substr(2, line.find(' ', 2) - 2));
         }
+        EXPECT_EQ(optionLines, kEveryOption) << option;
+        for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
+        EXPECT_NE(result.Stdout.find("Exit status: 0 done, 1 failure, 2 refusal or usage error, 130 halted"),
+                  std::string::npos);
+        EXPECT_NE(result.Stdout.find("\nExample: "), std::string::npos);
+        EXPECT_NE(result.Stdout.find("--contents=own-lines judges every object by its own lines alone"),
+                  std::string::npos);
     }
+}
+
+TEST(VersionTest, PrintsTheProjectVersionAndSucceeds) {
+    ProcessResult result = RunBatchProcess({"--version"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Stdout, "scrubwell-batch " SCRUBWELL_PROJECT_VERSION "\n");
+    EXPECT_EQ(result.Stderr, "");
 }
 
 struct UsageCase {
@@ -133,7 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"BadFacetSense", {"--facet=1", "--facet-sense=out"},
                                 "bad value \"out\" for --facet-sense"},
                       UsageCase{"ValueMissing", {"--facet"}, "--facet needs a value"},
-                      UsageCase{"Positional", {"world.scp"}, "unexpected argument \"world.scp\""}),
+                      UsageCase{"Positional", {"world.scp"}, "unexpected argument \"world.scp\""},
+                      UsageCase{"DashAlone", {"-"}, "unexpected argument \"-\""},
+                      UsageCase{"FlagWithValue", {"--quiet=yes"}, "--quiet takes no value"},
+                      UsageCase{"BadContents", {"--contents=both"}, "bad value \"both\" for --contents"},
+                      UsageCase{"EmptyItem", {"--item="}, "bad value \"\" for --item"},
+                      UsageCase{"RectWithoutColon", {"--rect=Town"},
+                                "bad value \"Town\" for --rect (NAME:X1,Y1,X2,Y2)"},
+                      UsageCase{"RectWithoutName", {"--rect", ":0,0,9,9"},
+                                "bad value \":0,0,9,9\" for --rect (NAME:X1,Y1,X2,Y2)"},
+                      UsageCase{"RectThreeNumbers", {"--rect=Town:0,0,9"},
+                                "bad value \"Town:0,0,9\" for --rect (NAME:X1,Y1,X2,Y2)"},
+                      UsageCase{"RectFiveNumbers", {"--rect=Town:0,0,9,9,9"},
+                                "bad value \"Town:0,0,9,9,9\" for --rect (NAME:X1,Y1,X2,Y2)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
