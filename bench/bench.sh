@@ -227,7 +227,7 @@ dd_median=$(median "${dd_times[@]}")
 
 echo
 printf 'World %s bytes (%s, %s), %s line ends; %d rounds, median wall times\n' "$world_bytes" \
-    "$(awk -v b="$world_bytes" 'BEGIN { if (b >= 1073741824) printf "%.2f GiB", b / 1073741824; else printf "%.1f MiB", b / 1048576 }')" \
+    "$(awk -v b="$world_bytes" 'BEGIN { if (b >= 1000 * 1048576) printf "%.2f GiB", b / 1073741824; else printf "%.1f MiB", b / 1048576 }')" \
     "$shape" "$line_end" "$runs"
 printf 'cat %.3f s, dd bs=1M %.3f s\n' "$cat_median" "$dd_median"
 bench_allowance_line
