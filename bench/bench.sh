@@ -12,6 +12,8 @@
 # src/batch/scrubwell-batch and bench/scrubwell-worldgen (nothing is built here).
 # SCRUBWELL_GUI_BENCH may name a program that takes the batch's arguments; it
 # is then timed alongside the batch.
+# One printf format, held in a variable, lines up the header and the rows.
+# shellcheck disable=SC2059
 set -euo pipefail
 
 # EPOCHREALTIME and printf follow the locale's decimal separator.

@@ -10,6 +10,8 @@
 # With SCRUBWELL_GUI_BENCH naming scrubwell-gui-bench, the window's run is
 # counted too. Each program is also counted on a 64 KiB world, so that the
 # cost per byte can be given without the start-up (Qt's is large).
+# One printf format, held in a variable, lines up the header and the rows.
+# shellcheck disable=SC2059
 set -euo pipefail
 export LC_ALL=C
 

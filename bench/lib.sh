@@ -1,6 +1,9 @@
 # Sourced by bench.sh and instructions.sh: the filter cases, the contents
 # modes the batch accepts, and the memory allowance of a generated world.
 # shellcheck shell=bash
+# The variables set here are read by the scripts that source this file, and
+# bench_root and worldgen are theirs.
+# shellcheck disable=SC2034,SC2154
 
 # The filter cases every benchmark runs; the list comes from scrubwell-worldgen.
 bench_case_names=("items=equal, 50 codes" "items+rectangles(20)+facet=1")
