@@ -1,27 +1,39 @@
 #!/usr/bin/env bash
-# Times scrubwell-batch against a plain copy of the same world file, so the
-# numbers say how far the cleaner is from the disk's own speed on this machine.
+# Times scrubwell-batch against two plain copies of the same world file, so the
+# numbers say how far the cleaner is from the disk's own speed on this machine:
+# `cat` (which copies inside the kernel here) and `dd bs=1M` (a read-and-write
+# copy, the target). One round runs cat, dd and every batch case once, in
+# turn; the medians of several rounds are compared.
 #
-#   bench/bench.sh [--size=1G] [--build=DIR] [--runs=5] [--line-end=crlf|lf]
+#   bench/bench.sh [--size=100M] [--build=DIR] [--runs=5] [--line-end=crlf|lf]
+#                  [--shape=nested|flat]
 #
 # DIR defaults to build/ at the top of the source tree; it must already hold
 # src/batch/scrubwell-batch and bench/scrubwell-worldgen (nothing is built here).
 # SCRUBWELL_GUI_BENCH may name a program that takes the batch's arguments; it
 # is then timed alongside the batch.
+# One printf format, held in a variable, lines up the header and the rows.
+# shellcheck disable=SC2059
 set -euo pipefail
 
 # EPOCHREALTIME and printf follow the locale's decimal separator.
 export LC_ALL=C
 
-root=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
-size=1G
-build=$root/build
+bench_root=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=bench/lib.sh
+source "$bench_root/bench/lib.sh"
+
+size=100M
+build=$bench_root/build
 runs=5
 line_end=crlf
+shape=nested
 
 usage() {
     cat <<'EOF'
-usage: bench/bench.sh [--size=1G] [--build=DIR] [--runs=5] [--line-end=crlf|lf]
+usage: bench/bench.sh [--size=100M] [--build=DIR] [--runs=5] [--line-end=crlf|lf]
+                      [--shape=nested|flat]
+  --size=1G for the large world; --shape=flat for the earlier world shape.
   DIR defaults to build/ at the top of the source tree and must already hold
   src/batch/scrubwell-batch and bench/scrubwell-worldgen.
   SCRUBWELL_GUI_BENCH=PROGRAM also times PROGRAM, given the batch's arguments.
@@ -34,6 +46,7 @@ for arg in "$@"; do
         --build=*) build=${arg#*=} ;;
         --runs=*) runs=${arg#*=} ;;
         --line-end=*) line_end=${arg#*=} ;;
+        --shape=*) shape=${arg#*=} ;;
         -h | --help) usage; exit 0 ;;
         *) echo "bench.sh: unknown argument '$arg'" >&2; usage >&2; exit 2 ;;
     esac
@@ -45,18 +58,8 @@ fi
 
 batch=$build/src/batch/scrubwell-batch
 worldgen=$build/bench/scrubwell-worldgen
-missing=0
-for program in "$batch" "$worldgen"; do
-    if [[ ! -x $program ]]; then
-        echo "bench.sh: $program is missing or not executable" >&2
-        missing=1
-    fi
-done
-if ((missing)); then
-    echo "bench.sh: build first, e.g.: cmake -S '$root' -B '$build' -DCMAKE_BUILD_TYPE=Release && cmake --build '$build' -j" >&2
-    exit 1
-fi
-if ! /usr/bin/time -v -o /dev/null true 2>/dev/null; then
+bench_require_built "$build" "$batch" "$worldgen"
+if ! /usr/bin/time -f %M -o /dev/null true 2>/dev/null; then
     echo "bench.sh: GNU time is needed at /usr/bin/time (Debian package 'time')" >&2
     exit 1
 fi
@@ -74,21 +77,46 @@ trap 'exit 143' TERM
 
 world=$work/world.scp
 list=$work/filter.lst
-echo "Generating a $size world ($line_end) and a list of 50 item codes and 20 rectangles in $work"
-"$worldgen" --size="$size" --line-end="$line_end" --output="$world" \
-    --list="$list" --items=50 --rectangles=20 | sed 's/^/  /'
+echo "Generating a $size $shape world ($line_end) and a list of 50 item codes and 20 rectangles in $work"
+"$worldgen" --size="$size" --line-end="$line_end" --shape="$shape" --output="$world" \
+    --list="$list" --items=50 --rectangles=20 >"$work/worldgen.txt"
+sed 's/^/  /' "$work/worldgen.txt"
 world_bytes=$(stat -c %s -- "$world")
+bench_read_allowance "$work/worldgen.txt"
 
-# The world, the batch's output and the copy's output live side by side.
+bench_probe_contents "$batch" "$work" "$list"
+batch_note=$bench_contents_note
+[[ -z $batch_note ]] || echo "$batch_note"
+if [[ -n $gui ]]; then
+    saved_names=("${bench_mode_names[@]}")
+    bench_probe_contents "$gui" "$work" "$list"
+    if [[ "${bench_mode_names[*]}" != "${saved_names[*]}" ]]; then
+        echo "bench.sh: the batch and SCRUBWELL_GUI_BENCH disagree on --contents; timing the batch only" >&2
+        [[ -z $bench_contents_note ]] || echo "  $bench_contents_note" >&2
+        gui=
+        bench_probe_contents "$batch" "$work" "$list"
+    fi
+fi
+
+# One variant per filter case and contents mode.
+variant_names=() variant_modes=() variant_args=()
+for index in "${!bench_case_names[@]}"; do
+    for mode in "${!bench_mode_names[@]}"; do
+        variant_names+=("${bench_case_names[$index]}")
+        variant_modes+=("${bench_mode_names[$mode]}")
+        variant_args+=("${bench_case_args[$index]}${bench_mode_args[$mode]:+ ${bench_mode_args[$mode]}}")
+    done
+done
+variants=${#variant_names[@]}
+
+# The world, the copies, one reference output per variant and the output of
+# the current run live side by side.
 free_kb=$(df -Pk -- "$work" | awk 'NR == 2 { print $4 }')
-if ((free_kb * 1024 < 2 * world_bytes + (64 << 20))); then
-    echo "bench.sh: not enough room in $work for two more copies of the world" >&2
+if ((free_kb * 1024 < (variants + 4) * world_bytes + (64 << 20))); then
+    echo "bench.sh: not enough room in $work for $((variants + 4)) more copies of the world" >&2
     exit 1
 fi
 
-# Runs one command under GNU time with its output file removed first, so no
-# run pays for truncating the previous one. Sets wall (seconds) and peak_kb.
-# Usage: timed FILE_TO_REMOVE STDOUT_TARGET COMMAND...
 now() {
     if [[ -n ${EPOCHREALTIME:-} ]]; then
         printf '%s' "$EPOCHREALTIME"
@@ -97,25 +125,28 @@ now() {
     fi
 }
 
+# Runs one command under GNU time with its output file removed first, so no
+# run pays for truncating the previous one. Sets wall (seconds) and peak_kb.
+# Usage: timed FILE_TO_REMOVE STDOUT_TARGET COMMAND...
 wall=0
 peak_kb=0
 timed() {
     local remove=$1 stdout=$2
     shift 2
     rm -f -- "$remove"
-    local start end
+    local start end status=0
     start=$(now)
-    if ! /usr/bin/time -v -o "$work/time.txt" "$@" >"$stdout" 2>"$work/stderr.txt"; then
-        echo "bench.sh: this command failed:" >&2
+    /usr/bin/time -f %M -o "$work/time.txt" "$@" >"$stdout" 2>"$work/stderr.txt" || status=$?
+    end=$(now)
+    if ((status != 0)); then
+        echo "bench.sh: this command failed (exit $status):" >&2
         printf '  %q' "$@" >&2
         echo >&2
-        sed 's/^/  /' "$work/stderr.txt" >&2
-        grep -E 'Command (exited|terminated)' "$work/time.txt" | sed 's/^\s*/  /' >&2 || true
+        sed 's/^/  /' "$work/stderr.txt" "$work/time.txt" >&2
         exit 1
     fi
-    end=$(now)
     wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
-    peak_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+    peak_kb=$(tail -n 1 "$work/time.txt")
 }
 
 median() {
@@ -123,77 +154,112 @@ median() {
         END { if (NR % 2) printf "%.6f", v[(NR + 1) / 2]; else printf "%.6f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-seconds() {
-    printf '%.3f' "$1"
-}
-
 ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else printf "n/a" }'
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "n/a" }'
 }
 
-case_names=("items=equal, 50 codes" "items+rectangles(20)+facet=1")
-case_args=("--items=equal" "--items=equal --rectangles=in --facet=1")
+mib() {
+    awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'
+}
 
-declare -a rows=()
-for index in "${!case_names[@]}"; do
-    read -r -a filter <<<"${case_args[$index]}"
-    command=(--input="$world" --output="$work/out.scp" --list="$list" "${filter[@]}")
-    gui_command=(--input="$world" --output="$work/gui.scp" --list="$list" "${filter[@]}")
-    echo "Case ${case_names[$index]}: scrubwell-batch ${filter[*]}"
+# Usage: run_batch VARIANT PROGRAM OUTPUT
+run_batch() {
+    local filter
+    read -r -a filter <<<"${variant_args[$1]}"
+    timed "$3" "$work/stdout.txt" "$2" --input="$world" --output="$3" --list="$list" "${filter[@]}"
+}
 
-    # One untimed round: catches a failing command before the timed ones and
-    # gives the share of bytes the filter kept.
+copy_round() {
     timed "$work/copy.scp" "$work/copy.scp" cat -- "$world"
-    timed "$work/out.scp" "$work/stdout.txt" "$batch" "${command[@]}"
-    if [[ ! -f $work/out.scp ]]; then
+    cat_times+=("$wall")
+    timed "$work/dd.scp" /dev/null dd if="$world" of="$work/dd.scp" bs=1M
+    dd_times+=("$wall")
+}
+
+for ((v = 0; v < variants; v++)); do
+    echo "Variant $((v + 1)): scrubwell-batch ${variant_args[$v]}"
+done
+
+# An untimed round: catches a failing command before the timed ones, and
+# its outputs are the references every timed round must reproduce.
+cat_times=() dd_times=()
+copy_round
+declare -a kept=() batch_peak=() gui_peak=() gui_same=()
+for ((v = 0; v < variants; v++)); do
+    run_batch "$v" "$batch" "$work/ref-$v.scp"
+    if [[ ! -f $work/ref-$v.scp ]]; then
         echo "bench.sh: scrubwell-batch exited 0 but wrote no output file" >&2
         exit 1
     fi
-    kept=$(awk -v a="$(stat -c %s -- "$work/out.scp")" -v b="$world_bytes" 'BEGIN { printf "%.1f%%", 100 * a / b }')
+    kept[v]=$(awk -v a="$(stat -c %s -- "$work/ref-$v.scp")" -v b="$world_bytes" 'BEGIN { printf "%.1f%%", 100 * a / b }')
+    batch_peak[v]=0 gui_peak[v]=0 gui_same[v]=same
     if [[ -n $gui ]]; then
-        timed "$work/gui.scp" "$work/stdout.txt" "$gui" "${gui_command[@]}"
+        run_batch "$v" "$gui" "$work/gui.scp"
     fi
-
-    cat_times=() batch_times=() gui_times=()
-    peak_max=0
-    for ((run = 1; run <= runs; run++)); do
-        timed "$work/copy.scp" "$work/copy.scp" cat -- "$world"
-        cat_times+=("$wall")
-        timed "$work/out.scp" "$work/stdout.txt" "$batch" "${command[@]}"
-        batch_times+=("$wall")
-        if ((peak_kb > peak_max)); then
-            peak_max=$peak_kb
-        fi
-        if [[ -n $gui ]]; then
-            timed "$work/gui.scp" "$work/stdout.txt" "$gui" "${gui_command[@]}"
-            gui_times+=("$wall")
-        fi
-        line=$(printf '  run %d: cat %.3f s, batch %.3f s' "$run" "${cat_times[-1]}" "${batch_times[-1]}")
-        if [[ -n $gui ]]; then
-            line+=$(printf ', gui %.3f s' "${gui_times[-1]}")
-        fi
-        echo "$line"
-    done
-
-    cat_median=$(median "${cat_times[@]}")
-    batch_median=$(median "${batch_times[@]}")
-    row=$(printf '%-30s %9s %10s %10s %11s %8s' "${case_names[$index]}" "$(seconds "$cat_median")" "$(seconds "$batch_median")" \
-        "$(ratio "$batch_median" "$cat_median")" "$(awk -v k="$peak_max" 'BEGIN { printf "%.1f", k / 1024 }')" "$kept")
-    if [[ -n $gui ]]; then
-        gui_median=$(median "${gui_times[@]}")
-        row+=$(printf ' %9s %10s' "$(seconds "$gui_median")" "$(ratio "$gui_median" "$batch_median")")
-    fi
-    rows+=("$row")
 done
 
+cat_times=() dd_times=()
+declare -A batch_times=() gui_times=()
+for ((run = 1; run <= runs; run++)); do
+    copy_round
+    line=$(printf '  round %d: cat %.3f s, dd %.3f s, batch' "$run" "${cat_times[-1]}" "${dd_times[-1]}")
+    for ((v = 0; v < variants; v++)); do
+        run_batch "$v" "$batch" "$work/out.scp"
+        batch_times[$v]+=" $wall"
+        ((peak_kb <= batch_peak[v])) || batch_peak[v]=$peak_kb
+        if ! cmp -s -- "$work/out.scp" "$work/ref-$v.scp"; then
+            echo "bench.sh: round $run of variant $((v + 1)) wrote a different output than the untimed first run:" >&2
+            cmp -- "$work/out.scp" "$work/ref-$v.scp" >&2 || true
+            exit 1
+        fi
+        line+=$(printf ' %.3f' "$wall")
+        if [[ -n $gui ]]; then
+            run_batch "$v" "$gui" "$work/gui.scp"
+            gui_times[$v]+=" $wall"
+            ((peak_kb <= gui_peak[v])) || gui_peak[v]=$peak_kb
+            cmp -s -- "$work/gui.scp" "$work/ref-$v.scp" || gui_same[v]=DIFFERS
+            line+=$(printf ' (gui %.3f)' "$wall")
+        fi
+    done
+    echo "$line s"
+done
+
+cat_median=$(median "${cat_times[@]}")
+dd_median=$(median "${dd_times[@]}")
+
 echo
-printf 'World %s bytes (%s), %s line ends; %d alternating runs per command, median wall time\n' \
-    "$world_bytes" "$(awk -v b="$world_bytes" 'BEGIN { if (b >= 1073741824) printf "%.2f GiB", b / 1073741824; else printf "%.1f MiB", b / 1048576 }')" "$line_end" "$runs"
-header=$(printf '%-30s %9s %10s %10s %11s %8s' "case" "cat s" "batch s" "batch/cat" "batch MiB" "kept")
+printf 'World %s bytes (%s, %s), %s line ends; %d rounds, median wall times\n' "$world_bytes" \
+    "$(awk -v b="$world_bytes" 'BEGIN { if (b >= 1000 * 1048576) printf "%.2f GiB", b / 1073741824; else printf "%.1f MiB", b / 1048576 }')" \
+    "$shape" "$line_end" "$runs"
+printf 'cat %.3f s, dd bs=1M %.3f s\n' "$cat_median" "$dd_median"
+bench_allowance_line
+[[ -z $batch_note ]] || echo "$batch_note"
+format='%-30s %-10s %8s %7s %8s %9s %6s %7s'
+header=$(printf "$format" "case" "contents" "batch s" "/dd" "/cat" "peak MiB" "fits" "kept")
 if [[ -n $gui ]]; then
-    header+=$(printf ' %9s %10s' "gui s" "gui/batch")
+    header+=$(printf ' %7s %10s %8s %7s' "gui s" "gui/batch" "gui MiB" "output")
 fi
 echo "$header"
 echo "${header//?/-}"
-printf '%s\n' "${rows[@]}"
-echo "(batch MiB: peak resident set of scrubwell-batch over the timed runs; kept: output bytes / input bytes)"
+for ((v = 0; v < variants; v++)); do
+    # Word splitting of the space-separated times is wanted here.
+    # shellcheck disable=SC2086
+    batch_median=$(median ${batch_times[$v]})
+    fits=yes
+    ((batch_peak[v] <= bench_allowance_kib)) || fits=NO
+    row=$(printf "$format" "${variant_names[$v]}" "${variant_modes[$v]}" "$(printf '%.3f' "$batch_median")" \
+        "$(ratio "$batch_median" "$dd_median")" "$(ratio "$batch_median" "$cat_median")" \
+        "$(mib "${batch_peak[v]}")" "$fits" "${kept[v]}")
+    if [[ -n $gui ]]; then
+        # shellcheck disable=SC2086
+        gui_median=$(median ${gui_times[$v]})
+        row+=$(printf ' %7.3f %10s %8s %7s' "$gui_median" "$(ratio "$gui_median" "$batch_median")" \
+            "$(mib "${gui_peak[v]}")" "${gui_same[v]}")
+    fi
+    echo "$row"
+done
+echo "peak MiB: largest resident set of the timed runs (/usr/bin/time %M); fits: within the allowance;"
+echo "kept: output bytes / input bytes; every timed batch output matched the untimed first run's (cmp)."
+if [[ -n $gui ]]; then
+    echo "output: whether every window run wrote exactly the batch's output."
+fi

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -216,6 +217,73 @@ const Vocabulary& Items() {
     return vocabulary;
 }
 
+// What characters wear, by layer; codes of the item vocabulary, so that the
+// list's item codes select worn items too.
+struct WearLayer {
+    int layer;
+    std::initializer_list<std::string_view> codes;
+};
+
+const WearLayer kWearLayers[] = {
+    {1, {"i_sword_long", "i_sword_broad", "i_katana", "i_axe_battle", "i_mace", "i_hammer_war", "i_spear",
+         "i_halberd", "i_bow", "i_crossbow", "i_dagger", "i_staff_quarter"}},
+    {2, {"i_shield_kite_wood", "i_shield_buckler", "i_torch", "i_lantern"}},
+    {3, {"i_boots", "i_boots_thigh", "i_shoes", "i_sandals"}},
+    {4, {"i_pants_short", "i_pants_long"}},
+    {5, {"i_shirt"}},
+    {6, {"i_helm_plate", "i_hat_wizard", "i_hat_straw"}},
+    {7, {"i_gloves_plate"}},
+    {10, {"i_gorget_plate"}},
+    {11, {"i_hair_short"}},
+    {13, {"i_chest_plate"}},
+    {16, {"i_beard_long"}},
+    {17, {"i_tunic"}},
+    {19, {"i_arms_plate"}},
+    {20, {"i_cloak"}},
+    {22, {"i_robe"}},
+    {24, {"i_legs_plate"}},
+};
+
+// An item code with its vocabulary index, which says whether the list
+// holds it. The backpack and the bank box are no vocabulary codes: adding
+// them would move every drawn code's share.
+struct Code {
+    static constexpr size_t kNoIndex = SIZE_MAX;
+    std::string_view text;
+    size_t index = kNoIndex;
+};
+
+Code DrawnCode(size_t index) { return {Items().codes[index], index}; }
+
+Code CodeIndex(std::string_view code) {
+    const auto& known = Items().codes;
+    const auto found = std::find(known.begin(), known.end(), code);
+    if (found == known.end()) throw std::logic_error("no item code " + std::string(code));
+    return DrawnCode(static_cast<size_t>(found - known.begin()));
+}
+
+// The codes the nested shape places by hand.
+struct HandPlacedCodes {
+    std::vector<std::vector<Code>> codes;  // per kWearLayers entry
+    Code memory, backpack{"i_backpack"}, bankbox{"i_bankbox"};
+    std::vector<Code> bags, chests;
+};
+
+const HandPlacedCodes& HandPlaced() {
+    static const HandPlacedCodes codes = [] {
+        HandPlacedCodes result;
+        for (const WearLayer& layer : kWearLayers) {
+            auto& indices = result.codes.emplace_back();
+            for (auto code : layer.codes) indices.push_back(CodeIndex(code));
+        }
+        result.memory = CodeIndex("i_memory");
+        for (auto code : {"i_bag", "i_pouch", "i_box_wood"}) result.bags.push_back(CodeIndex(code));
+        for (auto code : {"i_chest_metal", "i_crate", "i_barrel", "i_box_wood"}) result.chests.push_back(CodeIndex(code));
+        return result;
+    }();
+    return codes;
+}
+
 struct Town {
     int x, y, facet;
 };
@@ -403,13 +471,36 @@ struct WorldCounts {
     uint64_t items = 0, characters = 0, sectors = 0, other = 0;
     uint64_t position2 = 0, position3 = 0, position4 = 0;
     uint64_t listed = 0;  // items whose code is in the list written by the same run
+    uint64_t held = 0;     // objects with a CONT= line
+    uint64_t holders = 0;  // objects that at least one written CONT= names
     uint64_t Objects() const { return items + characters + sectors + other; }
+};
+
+// Nested: characters wear 10 to 30 items and carry a backpack of 5 to 50,
+// bags inside hold more, chests on the ground hold items; about half of all
+// item blocks are held. Flat: the earlier shape (a bank box and a backpack of
+// a few items per character, nothing else held), kept byte for byte so that
+// figures taken with it stay comparable.
+enum class Shape { Nested, Flat };
+
+// Where an item block says it is: on the ground (world P=), inside a
+// container (CONT= and a P= in the container's own coordinates) or worn
+// (CONT= the character, LAYER=, no P=).
+struct Placement {
+    enum class Kind { Ground, Inside, Worn };
+    Kind kind = Kind::Ground;
+    uint64_t holder = 0;
+    int layer = 0;
+
+    static Placement Ground() { return {}; }
+    static Placement Inside(uint64_t holder) { return {Kind::Inside, holder, 0}; }
+    static Placement Worn(uint64_t holder, int layer) { return {Kind::Worn, holder, layer}; }
 };
 
 class WorldWriter {
 public:
-    WorldWriter(Sink& out, uint64_t seed, const std::vector<bool>* listed)
-        : out_(out), rng_(seed), listed_(listed) {}
+    WorldWriter(Sink& out, uint64_t seed, const std::vector<bool>* listed, Shape shape)
+        : out_(out), rng_(seed), listed_(listed), shape_(shape) {}
 
     WorldCounts Write(uint64_t targetBytes) {
         const uint64_t eofBytes = 5 + out_.EolSize();
@@ -421,10 +512,14 @@ public:
         // within a small block of the requested size.
         int misses = 0;
         while (misses < 32) {
-            if (TryBlock(budget, [this] { NextBlock(); }))
+            if (TryBlock(budget, [this] { shape_ == Shape::Nested ? NextNestedBlock() : NextBlock(); })) {
                 misses = 0;
-            else
+            } else {
                 ++misses;
+                // What a dropped holder would have held must not follow it
+                // in as objects naming a serial the file lacks.
+                plan_.clear();
+            }
         }
         out_.Line("[EOF]");
         out_.Finish();
@@ -436,11 +531,13 @@ private:
     bool TryBlock(uint64_t budget, Emit emit) {
         const size_t mark = out_.Mark();
         const WorldCounts before = counts_;
+        const HolderMarks marksBefore = marks_;
         emit();
         out_.Eol();
         if (out_.Total() > budget) {
             out_.Rollback(mark);
             counts_ = before;
+            marks_ = marksBefore;
             return false;
         }
         out_.FlushIfFull();
@@ -493,12 +590,14 @@ private:
                 return;
             case Stage::Backpack:
                 backpackSerial_ = Holder("i_backpack", 21, ownerSerial_);
+                marks_.backpackHolds = false;
                 stage_ = Stage::Contents;
                 return;
             case Stage::Contents:
                 if (pendingContents_ > 0) {
                     --pendingContents_;
-                    Item(true);
+                    Item(DrawnCode(Items().Draw(rng_)), itemSerial_++, Placement::Inside(backpackSerial_));
+                    CountHolder(marks_.backpackHolds);
                     return;
                 }
                 stage_ = Stage::Free;
@@ -509,7 +608,8 @@ private:
         const uint32_t r = rng_.Below(1000);
         if (r < 30) {
             const bool player = rng_.Percent(30);
-            Character(player);
+            ownerSerial_ = Character(player);
+            marks_.ownerHolds = false;
             if (player) {
                 stage_ = Stage::BankBox;
                 pendingContents_ = rng_.Range(5, 25);
@@ -520,8 +620,15 @@ private:
         } else if (r < 90) {
             Sector();
         } else {
-            Item(false);
+            Item(DrawnCode(Items().Draw(rng_)), itemSerial_++, Placement::Ground());
         }
+    }
+
+    // The first held block of a holder makes it one.
+    void CountHolder(bool& holds) {
+        if (holds) return;
+        holds = true;
+        ++counts_.holders;
     }
 
     struct Position {
@@ -623,18 +730,20 @@ private:
         out_.Hex(owner);
         out_.Eol();
         ++counts_.items;
+        ++counts_.held;
+        CountHolder(marks_.ownerHolds);
         return serial;
     }
 
-    void Item(bool contained) {
+    void Item(Code item, uint64_t serial, const Placement& where) {
         const auto& items = Items();
-        const size_t index = items.Draw(rng_);
-        const std::string& code = items.codes[index];
+        const std::string_view code = item.text;
+        const bool contained = where.kind != Placement::Kind::Ground;
         out_.Text("[WORLDITEM ");
         out_.Text(code);
         out_.Line("]");
         out_.Text("SERIAL=");
-        out_.Hex(itemSerial_++);
+        out_.Hex(serial);
         out_.Eol();
         if (rng_.Percent(45)) {
             out_.Text("ID=");
@@ -706,20 +815,23 @@ private:
         const bool positionLast = rng_.Percent(75);
         if (contained) {
             out_.Text("CONT=");
-            out_.Hex(backpackSerial_);
+            out_.Hex(where.holder);
             out_.Eol();
+            ++counts_.held;
         }
-        if (!positionLast) ItemPosition(contained);
+        const bool worn = where.kind == Placement::Kind::Worn;
+        if (worn) Stat("LAYER", where.layer);
+        if (!positionLast && !worn) ItemPosition(contained);
         const int tags = rng_.Percent(40) ? rng_.Range(1, 6) : 0;
         for (int i = 0; i < tags; ++i) TagLine("TAG.");
-        if (positionLast) ItemPosition(contained);
-        if (contained && rng_.Percent(40)) {
+        if (positionLast && !worn) ItemPosition(contained);
+        if (contained && !worn && rng_.Percent(40)) {
             out_.Text("CONTGRID=");
             out_.Dec(rng_.Below(20));
             out_.Eol();
         }
         ++counts_.items;
-        if (listed_ != nullptr && (*listed_)[index]) ++counts_.listed;
+        if (listed_ != nullptr && item.index != Code::kNoIndex && (*listed_)[item.index]) ++counts_.listed;
     }
 
     // Contents sit at container-local coordinates, always two pieces.
@@ -742,9 +854,8 @@ private:
         out_.Eol();
     }
 
-    void Character(bool player) {
+    uint64_t Character(bool player) {
         const uint64_t serial = charSerial_++;
-        ownerSerial_ = serial;
         const int total = rng_.Range(50, 200);  // lines below the header
 
         out_.Text("[WORLDCHAR ");
@@ -833,6 +944,7 @@ private:
                  rng_.Below(1201));
         }
         ++counts_.characters;
+        return serial;
     }
 
     // Sectors cycle through the map grid and the facets in order, like a save.
@@ -858,12 +970,125 @@ private:
         ++counts_.sectors;
     }
 
+    // -----------------------------------------------------------------------
+    // The nested shape. A group (a character and its belongings, a chest and
+    // its contents) is planned when its first block is written; the planned
+    // blocks then come one per call, holders before what they hold, as a
+    // server writes them.
+
+    struct PlannedItem {
+        Code code;
+        uint64_t serial;
+        Placement where;
+        bool firstOfHolder;  // counts the holder once this block is written
+    };
+
+    // Per 1000 free draws. Tuned so that about half of all item blocks are held.
+    static constexpr uint32_t kCharactersPerMille = 7;
+    static constexpr uint32_t kChestsPerMille = 12;
+    static constexpr uint32_t kSectorsPerMille = 60;
+
+    void NextNestedBlock() {
+        if (!plan_.empty()) {
+            const PlannedItem next = plan_.front();
+            plan_.pop_front();
+            Item(next.code, next.serial, next.where);
+            if (next.firstOfHolder) ++counts_.holders;
+            return;
+        }
+        const uint32_t r = rng_.Below(1000);
+        if (r < kCharactersPerMille) {
+            const bool player = rng_.Percent(30);
+            PlanBelongings(Character(player), player);
+        } else if (r < kCharactersPerMille + kChestsPerMille) {
+            const uint64_t serial = itemSerial_++;
+            Item(ChestCode(), serial, Placement::Ground());
+            PlanContents(serial, rng_.Range(3, 30), 1);
+        } else if (r < kCharactersPerMille + kChestsPerMille + kSectorsPerMille) {
+            Sector();
+        } else {
+            Item(DrawnCode(Items().Draw(rng_)), itemSerial_++, Placement::Ground());
+        }
+    }
+
+    void Plan(Code code, uint64_t serial, const Placement& where, bool firstOfHolder) {
+        plan_.push_back({code, serial, where, firstOfHolder});
+    }
+
+    // 10 to 30 worn items on distinct layers (the rest are memories on layer
+    // 30, as servers keep them), a bank box for players, and the backpack at
+    // a random place among them with its contents right behind it.
+    void PlanBelongings(uint64_t owner, bool player) {
+        const auto& wearables = HandPlaced();
+        std::array<size_t, std::size(kWearLayers)> order{};
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[rng_.Below(static_cast<uint32_t>(i + 1))]);
+
+        const int worn = rng_.Range(10, 30);
+        const int backpackAt = rng_.Range(0, worn);
+        bool first = true;
+        for (int i = 0; i <= worn; ++i) {
+            if (i == backpackAt) {
+                const uint64_t backpack = itemSerial_++;
+                Plan(HandPlaced().backpack, backpack, Placement::Worn(owner, 21), first);
+                first = false;
+                PlanContents(backpack, rng_.Range(5, 50), 1);
+            }
+            if (i == worn) break;
+            const uint64_t serial = itemSerial_++;
+            if (player && i == 0) {
+                Plan(wearables.bankbox, serial, Placement::Worn(owner, 29), first);
+                PlanContents(serial, rng_.Range(0, 20), 1);
+            } else if (static_cast<size_t>(i) < order.size()) {
+                const WearLayer& layer = kWearLayers[order[static_cast<size_t>(i)]];
+                const auto& codes = wearables.codes[order[static_cast<size_t>(i)]];
+                Plan(codes[rng_.Below(static_cast<uint32_t>(codes.size()))], serial, Placement::Worn(owner, layer.layer), first);
+            } else {
+                Plan(wearables.memory, serial, Placement::Worn(owner, 30), first);
+            }
+            first = false;
+        }
+    }
+
+    // Depth 1 is directly inside a backpack, bank box or chest; bags nest
+    // two deep below that.
+    void PlanContents(uint64_t holder, int count, int depth) {
+        for (int i = 0; i < count; ++i) {
+            const uint64_t serial = itemSerial_++;
+            if (depth <= 2 && rng_.Percent(depth == 1 ? 10 : 5)) {
+                Plan(BagCode(), serial, Placement::Inside(holder), i == 0);
+                PlanContents(serial, rng_.Range(2, 15), depth + 1);
+            } else {
+                Plan(DrawnCode(Items().Draw(rng_)), serial, Placement::Inside(holder), i == 0);
+            }
+        }
+    }
+
+    Code BagCode() {
+        const auto& bags = HandPlaced().bags;
+        return bags[rng_.Below(static_cast<uint32_t>(bags.size()))];
+    }
+    Code ChestCode() {
+        const auto& chests = HandPlaced().chests;
+        return chests[rng_.Below(static_cast<uint32_t>(chests.size()))];
+    }
+
     enum class Stage { Free, BankBox, Backpack, Contents };
+
+    // Whether the flat shape's current character and backpack hold anything
+    // yet; rolled back with the counts when a block does not fit.
+    struct HolderMarks {
+        bool ownerHolds = true;
+        bool backpackHolds = true;
+    };
 
     Sink& out_;
     Rng rng_;
     const std::vector<bool>* listed_;
+    Shape shape_;
     WorldCounts counts_;
+    HolderMarks marks_;
+    std::deque<PlannedItem> plan_;
     Stage stage_ = Stage::Free;
     int pendingContents_ = 0;
     uint64_t itemSerial_ = 0x40000001ULL;
@@ -984,11 +1209,16 @@ void WriteList(const std::string& path, const ListChoice& items, const std::vect
 
 constexpr std::string_view kUsage =
     "usage: scrubwell-worldgen --size=BYTES --output=FILE [--line-end=crlf|lf] [--seed=N]\n"
+    "                          [--shape=nested|flat]\n"
     "       scrubwell-worldgen --list=FILE [--items=50] [--rectangles=20] [--seed=N]\n"
     "  Both forms can be combined in one call; the world summary then tells how\n"
     "  many items carry a code of the list.\n"
     "  BYTES takes a K, M, G or T suffix (powers of 1024), e.g. 100M or 1G.\n"
-    "  Line ends default to crlf; the list file always uses CR LF.\n";
+    "  Line ends default to crlf; the list file always uses CR LF.\n"
+    "  --shape=nested (the default): characters with 10 to 30 worn items and a\n"
+    "  backpack of 5 to 50 (bags inside holding more), chests on the ground with\n"
+    "  contents, about half of all item blocks held (CONT=). --shape=flat: the\n"
+    "  earlier shape, a bank box and a backpack of a few items per character.\n";
 
 [[noreturn]] void UsageError(const std::string& message) {
     std::fprintf(stderr, "scrubwell-worldgen: %s\n%.*s", message.c_str(), static_cast<int>(kUsage.size()),
@@ -1035,6 +1265,7 @@ struct Options {
     std::optional<uint64_t> size;
     std::string output;
     bool crlf = true;
+    Shape shape = Shape::Nested;
     uint64_t seed = 1;
     std::string list;
     int items = 50;
@@ -1073,6 +1304,13 @@ Options ParseArguments(int argc, char** argv) {
                 options.crlf = false;
             else
                 UsageError("--line-end must be crlf or lf");
+        } else if (name == "--shape") {
+            if (value == "nested")
+                options.shape = Shape::Nested;
+            else if (value == "flat")
+                options.shape = Shape::Flat;
+            else
+                UsageError("--shape must be nested or flat");
         } else if (name == "--seed") {
             const auto seed = ParseUnsigned(value);
             if (!seed) UsageError("--seed must be a whole number");
@@ -1127,7 +1365,7 @@ int Run(int argc, char** argv) {
             // The sink's writer thread is joined when it goes out of scope,
             // before the file is closed on either path.
             Sink sink(file, options.crlf);
-            WorldWriter writer(sink, options.seed, listed.empty() ? nullptr : &listed);
+            WorldWriter writer(sink, options.seed, listed.empty() ? nullptr : &listed, options.shape);
             counts = writer.Write(*options.size);
             written = sink.Total();
         } catch (...) {
@@ -1146,6 +1384,10 @@ int Run(int argc, char** argv) {
         std::printf("  position lines: %.1f%% two pieces, %.1f%% three, %.1f%% four\n",
                     Percent(counts.position2, positions), Percent(counts.position3, positions),
                     Percent(counts.position4, positions));
+        // bench.sh reads this line for the memory allowance.
+        std::printf("  contents: %llu objects with CONT=, %llu holders (%.1f%% of item blocks held)\n",
+                    static_cast<unsigned long long>(counts.held), static_cast<unsigned long long>(counts.holders),
+                    Percent(counts.held, counts.items));
         if (!listed.empty())
             std::printf("  objects with a listed item code: %llu (%.1f%% of objects)\n",
                         static_cast<unsigned long long>(counts.listed), Percent(counts.listed, objects));
