@@ -89,11 +89,8 @@ done
 echo "== programs from the unpacked package"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-# TODO: scrubwell-batch has no --version yet; once it has, the two lines below become
-#   [ "$("$root/usr/bin/scrubwell-batch" --version)" = "scrubwell-batch $version" ] ||
-#     fail "the unpacked scrubwell-batch --version does not print its version"
-"$root/usr/bin/scrubwell-batch" --help >"$work/help.txt" || fail "the unpacked scrubwell-batch --help failed"
-grep -q -- "--input" "$work/help.txt" || fail "the unpacked scrubwell-batch --help lists no options"
+[ "$("$root/usr/bin/scrubwell-batch" --version)" = "scrubwell-batch $version" ] ||
+  fail "the unpacked scrubwell-batch --version does not print its version"
 
 printf '%s\r\n' "; saved by the world server" "" \
   "[WORLDITEM i_torch]" "SERIAL=01" "P=10,10,0,1" "" \
