@@ -36,6 +36,9 @@ public:
 
     bool HaltRequested = false;
     int32_t ProcessedCount = 0;
+    // Objects read so far by the first pass of a run whose held objects go
+    // with their holder; 0 otherwise.
+    int32_t ReadingCount = 0;
     WorldObject CurrentObject;
 
     bool Running() const { return running_; }

@@ -70,6 +70,7 @@ void frmMain::ConnectEvents() {
     connect(mnuRun, &QAction::triggered, this, &frmMain::mnuRun_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
     connect(mnuTranslucent, &QAction::triggered, this, &frmMain::mnuTranslucent_Click);
+    connect(mnuContentsFollow, &QAction::triggered, this, &frmMain::mnuContentsFollow_Click);
     connect(mnuHelp, &QAction::triggered, this, &frmMain::mnuHelp_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
@@ -80,6 +81,7 @@ void frmMain::Form_Load(const QString& programFolder) {
     // The folder exactly as reported, with no test for a trailing separator.
     state_.OptionsFilePath = programFolder + QStringLiteral("/DSCPOPTS.INI");
     LoadOptions(state_);
+    mnuContentsFollow->setChecked(state_.ContentsFollowOn != kFalse);
     ApplyTranslucency(*this, state_, platform_.Opacity);
 }
 
@@ -94,6 +96,7 @@ RunRequest frmMain::ReadRunRequest() const {
     request.RectanglesIn = optRectangleIn->isChecked();
     request.ItemsChecked = chkItems->checkState() == Qt::Checked;
     request.ItemsEqual = optItemIn->isChecked();
+    request.ContentsFollow = state_.ContentsFollowOn != kFalse;
     return request;
 }
 
@@ -163,8 +166,17 @@ void frmMain::mnuTranslucent_Click() {
     SaveOptions(state_);
 }
 
+// The choice is kept at once: a run started later, or the next start of the
+// program, uses it.
+void frmMain::mnuContentsFollow_Click(bool checked) {
+    state_.ContentsFollowOn = checked ? kTrue : kFalse;
+    SaveOptions(state_);
+}
+
 void frmMain::Timer1_Timer() {
-    if (std::optional<QString> line = chatter_.Tick(state_.IdleFlag, run_->ProcessedCount)) state_.SetInfoLine(*line);
+    if (std::optional<QString> line = chatter_.Tick(state_.IdleFlag, run_->ReadingCount, run_->ProcessedCount)) {
+        state_.SetInfoLine(*line);
+    }
 }
 
 }  // namespace scrubwell::gui

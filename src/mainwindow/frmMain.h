@@ -44,6 +44,8 @@ public:
     // How the last Run command ended (Refused before the first one).
     RunOutcome LastRunOutcome() const { return lastRunOutcome_; }
     IdleChatter& Chatter() { return chatter_; }
+    // What "&Run" would hand the engine now, from the controls and the state.
+    RunRequest ReadRunRequest() const;
 
 public slots:
     void cmdRun_Click();
@@ -61,6 +63,7 @@ public slots:
     void mnuHelp_Click();
     void mnuAbout_Click();
     void mnuTranslucent_Click();
+    void mnuContentsFollow_Click(bool checked);
     void Timer1_Timer();
 
 protected:
@@ -75,7 +78,6 @@ private:
     void ConnectEvents();
     void Form_Load(const QString& programFolder);
     void ChooseInputFile();
-    RunRequest ReadRunRequest() const;
     void EndProgram();
 
     ProgramState& state_;
@@ -119,6 +121,7 @@ private:
     QAction* mnuExit = nullptr;
     QMenu* mnuMiscRoot = nullptr;
     QAction* mnuTranslucent = nullptr;
+    QAction* mnuContentsFollow = nullptr;
     QMenu* mnuHelpRoot = nullptr;
     QAction* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;

@@ -124,6 +124,8 @@ void frmMain::BuildMenus() {
     mnuMiscRoot = Root(bar, "mnuMiscRoot", QStringLiteral("Misc"));
     mnuTranslucent = Entry(mnuMiscRoot, "mnuTranslucent", QStringLiteral("Translucency"));
     mnuTranslucent->setCheckable(true);
+    mnuContentsFollow = Entry(mnuMiscRoot, "mnuContentsFollow", QStringLiteral("Contents &Follow Their Holder"));
+    mnuContentsFollow->setCheckable(true);
 
     mnuHelpRoot = Root(bar, "mnuHelpRoot", QStringLiteral("&Help"));
     mnuHelp = Entry(mnuHelpRoot, "mnuHelp", QStringLiteral("Help"));

@@ -15,6 +15,7 @@ TEST_F(MainWindowTest, NoOptionsFileLogsOneLineAndKeepsTheDefaults) {
     EXPECT_EQ(state.TranslucencyOn, kFalse);
     EXPECT_TRUE(state.InputFileName.isEmpty());
     EXPECT_TRUE(state.OutputFileName.isEmpty());
+    EXPECT_EQ(state.ContentsFollowOn, kTrue);
     EXPECT_EQ(InfoLine(), QStringLiteral("(Pacing like a mindless robot)"));
 }
 
@@ -24,6 +25,7 @@ struct GoodOptions {
     Boolean16 Translucency;
     const char* Input;
     const char* Output;
+    Boolean16 ContentsFollow = kTrue;  // a file of three lines leaves it on
 };
 
 class GoodOptionsTest : public MainWindowTest, public ::testing::WithParamInterface<GoodOptions> {};
@@ -36,6 +38,7 @@ TEST_P(GoodOptionsTest, SettingsAreLoadedSilently) {
     EXPECT_EQ(state.TranslucencyOn, row.Translucency);
     EXPECT_EQ(state.InputFileName, QString::fromUtf8(row.Input));
     EXPECT_EQ(state.OutputFileName, QString::fromUtf8(row.Output));
+    EXPECT_EQ(state.ContentsFollowOn, row.ContentsFollow);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodOptions{"EmptyNames", "False\r\n\r\n\r\n", kFalse, "", ""},
         GoodOptions{"BlanksAndCommasKept", "True\r\n /w/my world, 2.scp \r\n/w/out,put.scp\r\n", kTrue,
                     " /w/my world, 2.scp ", "/w/out,put.scp"},
-        GoodOptions{"ExtraLinesIgnored", "False\r\na\r\nb\r\nyes\r\nmore\r\n", kFalse, "a", "b"}),
+        GoodOptions{"ContentsFollowOff", "False\r\na\r\nb\r\n0\r\n", kFalse, "a", "b", kFalse},
+        GoodOptions{"ContentsFollowOn", "True\r\na\r\nb\r\n-1\r\n", kTrue, "a", "b", kTrue},
+        GoodOptions{"ContentsFollowAsWordWithoutEnd", "True\ra\rb\rFALSE", kTrue, "a", "b", kFalse},
+        GoodOptions{"ExtraLinesIgnored", "False\r\na\r\nb\r\n0\r\nyes\r\nmore\r\n", kFalse, "a", "b", kFalse}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 struct BadOptions {
@@ -62,6 +68,7 @@ struct BadOptions {
     const char* DescriptionStart;
     Boolean16 Translucency;  // what survives the failure
     const char* Input;
+    const char* Output = "";
 };
 
 class BadOptionsTest : public MainWindowTest, public ::testing::WithParamInterface<BadOptions> {};
@@ -78,7 +85,8 @@ TEST_P(BadOptionsTest, FailureIsReportedInThreeLinesAndEarlierSettingsSurvive) {
         << messages[2].toStdString();
     EXPECT_EQ(state.TranslucencyOn, row.Translucency);
     EXPECT_EQ(state.InputFileName, QString::fromLatin1(row.Input));
-    EXPECT_TRUE(state.OutputFileName.isEmpty());
+    EXPECT_EQ(state.OutputFileName, QString::fromLatin1(row.Output));
+    EXPECT_EQ(state.ContentsFollowOn, kTrue);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"EmptyFile", "", 62, "Input past end of file", kFalse, ""},
                       BadOptions{"OneLine", "True\r\n", 62, "Input past end of file", kTrue, ""},
                       BadOptions{"TwoLines", "true\r\n/w/in.scp\r\n", 62, "Input past end of file", kTrue,
-                                 "/w/in.scp"}),
+                                 "/w/in.scp"},
+                      BadOptions{"ContentsFollowWordYes", "true\r\n/w/in.scp\r\n/w/out.scp\r\nyes\r\n", 13,
+                                 "Type mismatch: \"yes\" at line 4", kTrue, "/w/in.scp", "/w/out.scp"},
+                      BadOptions{"ContentsFollowEmpty", "False\r\na\r\nb\r\n\r\n", 13, "Type mismatch", kFalse,
+                                 "a", "b"}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 TEST_F(MainWindowTest, OptionsFileThatCannotBeOpenedIsReported) {
