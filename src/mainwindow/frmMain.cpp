@@ -67,6 +67,7 @@ void frmMain::ConnectEvents() {
     connect(mnuLoadList, &QAction::triggered, this, &frmMain::mnuLoadList_Click);
     connect(mnuLoad, &QAction::triggered, this, &frmMain::mnuLoad_Click);
     connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    connect(mnuSaveRemoved, &QAction::triggered, this, &frmMain::mnuSaveRemoved_Click);
     connect(mnuRun, &QAction::triggered, this, &frmMain::mnuRun_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
     connect(mnuTranslucent, &QAction::triggered, this, &frmMain::mnuTranslucent_Click);
@@ -97,6 +98,7 @@ RunRequest frmMain::ReadRunRequest() const {
     request.ItemsChecked = chkItems->checkState() == Qt::Checked;
     request.ItemsEqual = optItemIn->isChecked();
     request.ContentsFollow = state_.ContentsFollowOn != kFalse;
+    request.RemovedFileName = ToEnginePath(state_.RemovedFileName);
     return request;
 }
 

@@ -60,6 +60,7 @@ public slots:
     void mnuLoadList_Click();
     void mnuLoad_Click();
     void mnuSave_Click();
+    void mnuSaveRemoved_Click();
     void mnuHelp_Click();
     void mnuAbout_Click();
     void mnuTranslucent_Click();
@@ -117,6 +118,7 @@ private:
     QAction* mnuLoadList = nullptr;
     QAction* mnuLoad = nullptr;
     QAction* mnuSave = nullptr;
+    QAction* mnuSaveRemoved = nullptr;
     QAction* mnuRun = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuMiscRoot = nullptr;

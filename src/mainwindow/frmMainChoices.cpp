@@ -57,4 +57,17 @@ void frmMain::mnuSave_Click() {
     state_.AppendStatus(QStringLiteral("File to save: ") + state_.OutputFileName);
 }
 
+// A world file of the removed objects beside the output; a cancel keeps the
+// earlier choice.
+void frmMain::mnuSaveRemoved_Click() {
+    cdlgMain.DefaultExt = QStringLiteral("*.SCP");
+    cdlgMain.Filter = QStringLiteral("Script Files (*.SCP)|*.SCP|All Files (*.*)|*.*");
+    cdlgMain.DialogTitle = QStringLiteral("Select a file to save the removed objects to");
+    cdlgMain.Flags = kPromptBeforeOverwrite;
+    const QString chosen = cdlgMain.ShowSave(this);
+    if (chosen.isEmpty()) return;
+    state_.RemovedFileName = chosen;
+    state_.AppendStatus(QStringLiteral("File to save removed: ") + state_.RemovedFileName);
+}
+
 }  // namespace scrubwell::gui

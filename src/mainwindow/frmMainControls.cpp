@@ -116,6 +116,8 @@ void frmMain::BuildMenus() {
     Separator(mnuFileRoot, "mnuBreak002");
     mnuLoad = Entry(mnuFileRoot, "mnuLoad", QStringLiteral("&File to Read"));
     mnuSave = Entry(mnuFileRoot, "mnuSave", QStringLiteral("&Save Output As"));
+    // "&Run" below holds the R: two entries on one key would only move between them.
+    mnuSaveRemoved = Entry(mnuFileRoot, "mnuSaveRemoved", QStringLiteral("Save R&emoved Objects As..."));
     Separator(mnuFileRoot, "mnuBreak003");
     mnuRun = Entry(mnuFileRoot, "mnuRun", QStringLiteral("&Run"));
     Separator(mnuFileRoot, "mnuBreak01");

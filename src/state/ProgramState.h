@@ -22,6 +22,8 @@ class ProgramState : public StatusSink {
 public:
     QString InputFileName;
     QString OutputFileName;
+    // Where a run also writes the objects it removes; empty: nowhere.
+    QString RemovedFileName;
     QString OptionsFilePath;
     Boolean16 IdleFlag = kTrue;
     Boolean16 TranslucencyOn = kFalse;

@@ -149,3 +149,33 @@ TEST_F(MainWindowTest, SharedDialogKeepsNameAndOverwritePromptAcrossCommands) {
 
 }  // namespace
 }  // namespace scrubwell::gui::window_tests
+
+namespace scrubwell::gui::window_tests {
+namespace {
+
+TEST_F(MainWindowTest, RemovedObjectsFileGoesToTheRunAndACancelKeepsIt) {
+    Open();
+    EXPECT_TRUE(window->ReadRunRequest().RemovedFileName.empty()) << "none until one is chosen";
+    platform.FileDialogs.Answers = {QStringLiteral("/w/removed objects.scp"), QString()};
+    Menu("mnuSaveRemoved")->trigger();
+
+    ASSERT_EQ(platform.FileDialogs.Asked.size(), 1u);
+    const FileDialogRequest& asked = platform.FileDialogs.Asked[0];
+    EXPECT_EQ(asked.Kind, FileDialogKind::Save);
+    EXPECT_EQ(asked.Title, QStringLiteral("Select a file to save the removed objects to"));
+    EXPECT_EQ(asked.Filter, QStringLiteral("Script Files (*.SCP)|*.SCP|All Files (*.*)|*.*"));
+    EXPECT_EQ(asked.DefaultExtension, QStringLiteral("*.SCP"));
+    EXPECT_EQ(asked.Options, kPromptBeforeOverwrite);
+    EXPECT_EQ(state.RemovedFileName, QStringLiteral("/w/removed objects.scp"));
+    EXPECT_EQ(Messages().first(), QStringLiteral("File to save removed: /w/removed objects.scp"));
+    EXPECT_EQ(window->ReadRunRequest().RemovedFileName, "/w/removed objects.scp");
+
+    const QString logBefore = Log();
+    Menu("mnuSaveRemoved")->trigger();  // cancelled
+    EXPECT_EQ(state.RemovedFileName, QStringLiteral("/w/removed objects.scp"));
+    EXPECT_EQ(window->ReadRunRequest().RemovedFileName, "/w/removed objects.scp");
+    EXPECT_EQ(Log(), logBefore);
+}
+
+}  // namespace
+}  // namespace scrubwell::gui::window_tests

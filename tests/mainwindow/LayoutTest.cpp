@@ -162,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"mnuBreak002", "-"},
                                {"mnuLoad", "&File to Read"},
                                {"mnuSave", "&Save Output As"},
+                               {"mnuSaveRemoved", "Save R&emoved Objects As..."},
                                {"mnuBreak003", "-"},
                                {"mnuRun", "&Run"},
                                {"mnuBreak01", "-"},
