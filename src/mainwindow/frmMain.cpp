@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "LoadListCommand.h"
 #include "OptionsFile.h"
 #include "StatusTextBox.h"
 #include "Translucency.h"
@@ -82,6 +81,7 @@ void frmMain::Form_Load(const QString& programFolder) {
     // The folder exactly as reported, with no test for a trailing separator.
     state_.OptionsFilePath = programFolder + QStringLiteral("/DSCPOPTS.INI");
     LoadOptions(state_);
+    ShowLoadedFileNames();
     mnuContentsFollow->setChecked(state_.ContentsFollowOn != kFalse);
     ApplyTranslucency(*this, state_, platform_.Opacity);
 }
@@ -145,8 +145,6 @@ void frmMain::mnuAbout_Click() {
     frmAbout about(state_, platform_, this);
     platform_.Modals.ShowModal(about);
 }
-
-void frmMain::mnuLoadList_Click() { LoadListIntoProgramTables(state_, cdlgMain, this); }
 
 void frmMain::mnuTranslucent_Click() {
     if (!IsWindows2000OrLater(platform_.Opacity)) {

@@ -79,11 +79,19 @@ private:
     void ConnectEvents();
     void Form_Load(const QString& programFolder);
     void ChooseInputFile();
+    void OpenDialogOn(const QString& ownChoice, FileDialogKind kind);
+    // Stores a chosen name in ownChoice; false for a cancel.
+    bool KeepChoice(const QString& chosen, QString& ownChoice);
+    void ShowLoadedFileNames();
     void EndProgram();
 
     ProgramState& state_;
     Platform platform_;
     CommonDialog cdlgMain;
+    QString listFileName_;
+    // The folder of the last file chosen, where a command without a choice
+    // of its own opens.
+    QString lastFolder_;
     IdleChatter chatter_;
     std::unique_ptr<WindowRunHost> host_;
     std::unique_ptr<FilterRun> run_;

@@ -62,7 +62,11 @@ QString QtFileDialogs::Show(QWidget* parent, const FileDialogRequest& request) {
     suffix.remove(QStringLiteral("*."));
     dialog.setDefaultSuffix(suffix);
     if (!(request.Options & kPromptBeforeOverwrite)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+    if (!request.FileName.isEmpty()) {
+        dialog.selectFile(request.FileName);
+    } else if (!request.Folder.isEmpty()) {
+        dialog.setDirectory(request.Folder);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }

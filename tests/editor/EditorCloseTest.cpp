@@ -44,6 +44,7 @@ TEST_P(CloseTest, PromptAnswerDecidesWhetherTheTablesAreHandedOver) {
     // The editor's own list: loaded (which leaves the mark off), then maybe edited.
     AnswerDialog(WriteListFile("own.lst", ListFileText({Item("Own item", "i_own")}, {Rect("Own", 2, 3, 4, 5)})));
     Menu("mnuLoad")->trigger();
+    statusLog.clear();  // the load's own line
     std::vector<FilterRectangle> editorRectangles = {Rect("Own", 2, 3, 4, 5)};
     if (row.Changed) {
         MakeAChange();

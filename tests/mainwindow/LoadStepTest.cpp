@@ -30,11 +30,20 @@ struct GoodOptions {
 
 class GoodOptionsTest : public MainWindowTest, public ::testing::WithParamInterface<GoodOptions> {};
 
-TEST_P(GoodOptionsTest, SettingsAreLoadedSilently) {
+// The names the run will use are shown as a choice shows them; nothing else
+// is logged.
+QStringList NameLines(const QString& input, const QString& output) {
+    QStringList lines;
+    if (!output.isEmpty()) lines << QStringLiteral("File to save: ") + output;
+    if (!input.isEmpty()) lines << QStringLiteral("File to load: ") + input;
+    return lines;
+}
+
+TEST_P(GoodOptionsTest, SettingsAreLoadedAndTheNamesShown) {
     const GoodOptions& row = GetParam();
     WriteOptions(row.Bytes);
     Open();
-    EXPECT_EQ(Log(), QString()) << "loaded names are not logged";
+    EXPECT_EQ(Messages(), NameLines(QString::fromUtf8(row.Input), QString::fromUtf8(row.Output)));
     EXPECT_EQ(state.TranslucencyOn, row.Translucency);
     EXPECT_EQ(state.InputFileName, QString::fromUtf8(row.Input));
     EXPECT_EQ(state.OutputFileName, QString::fromUtf8(row.Output));
@@ -77,12 +86,16 @@ TEST_P(BadOptionsTest, FailureIsReportedInThreeLinesAndEarlierSettingsSurvive) {
     const BadOptions& row = GetParam();
     WriteOptions(row.Bytes);
     Open();
+    // The names read before the failure are shown above its report.
+    const QStringList names = NameLines(QString::fromLatin1(row.Input), QString::fromLatin1(row.Output));
     const QStringList messages = Messages();
-    ASSERT_EQ(messages.size(), 3) << Log().toStdString();
-    EXPECT_EQ(messages[0], QStringLiteral("Error in options loading module.  Pffft...."));
-    EXPECT_EQ(messages[1], QStringLiteral("Oops number: ") + QString::number(row.Number));
-    EXPECT_TRUE(messages[2].startsWith(QStringLiteral("Oops description: ") + QString::fromLatin1(row.DescriptionStart)))
-        << messages[2].toStdString();
+    ASSERT_EQ(messages.size(), names.size() + 3) << Log().toStdString();
+    EXPECT_EQ(messages.mid(0, names.size()), names);
+    const QStringList report = messages.mid(names.size());
+    EXPECT_EQ(report[0], QStringLiteral("Error in options loading module.  Pffft...."));
+    EXPECT_EQ(report[1], QStringLiteral("Oops number: ") + QString::number(row.Number));
+    EXPECT_TRUE(report[2].startsWith(QStringLiteral("Oops description: ") + QString::fromLatin1(row.DescriptionStart)))
+        << report[2].toStdString();
     EXPECT_EQ(state.TranslucencyOn, row.Translucency);
     EXPECT_EQ(state.InputFileName, QString::fromLatin1(row.Input));
     EXPECT_EQ(state.OutputFileName, QString::fromLatin1(row.Output));

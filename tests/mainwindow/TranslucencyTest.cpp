@@ -93,7 +93,8 @@ TEST_F(MainWindowTest, SavedFileHoldsTheNamesOfTheMomentAndLoadsBackUnchanged) {
     EXPECT_EQ(fresh.TranslucencyOn, kFalse);
     EXPECT_EQ(fresh.InputFileName, QStringLiteral("/w/a world, with commas.scp"));
     EXPECT_EQ(fresh.OutputFileName, QStringLiteral(" /w/out put.scp"));
-    EXPECT_EQ(reloaded.findChild<StatusTextBox*>(QStringLiteral("txtInfo"))->Text(), QString());
+    EXPECT_EQ(reloaded.findChild<StatusTextBox*>(QStringLiteral("txtInfo"))->Text(),
+              LogOf({"File to save:  /w/out put.scp", "File to load: /w/a world, with commas.scp"}));
 }
 
 TEST_F(MainWindowTest, FailedSaveIsReportedAndTheSwitchStands) {
