@@ -23,6 +23,7 @@ bool FilterRun::SelectsForRemoval(const RunOptions& options, const WorldObject& 
 }
 
 void FilterRun::Fail(const Failure& failure) {
+    endedProcessedCount_ = ProcessedCount;
     ProcessedCount = 0;
     host_.SetEditorEnabled(true);
     host_.SetHaltEnabled(false);
@@ -86,6 +87,7 @@ FilterRun::Flow FilterRun::CopyPreamble(bool& sawHeaderLine) {
 }
 
 FilterRun::Flow FilterRun::WriteObject(const WorldObject& object) {
+    ++writtenCount_;  // a write that fails ends the run as Failed
     if (object.RawIsOutput()) {
         if (Status failed = engine_.Files.WriteRaw(outputFileNumber_, object.RawBytes())) {
             Fail(*failed);
@@ -148,6 +150,7 @@ void FilterRun::WriteStatistics(int32_t removedCount, double startExact, int32_t
 
 Status FilterRun::EndRun() {
     HaltRequested = false;
+    endedProcessedCount_ = ProcessedCount;
     ProcessedCount = 0;
     host_.SetEditorEnabled(true);
     host_.SetHaltEnabled(false);
@@ -165,6 +168,7 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     if (running_) return RunOutcome::Refused;
     running_ = true;
     abandoned_ = false;
+    writtenCount_ = endedProcessedCount_ = 0;
     struct RunningGuard {
         bool& running;
         ~RunningGuard() { running = false; }

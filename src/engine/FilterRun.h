@@ -42,6 +42,10 @@ public:
     WorldObject CurrentObject;
 
     bool Running() const { return running_; }
+    // Objects the last run wrote to the output, and how many it processed;
+    // both keep their values after it ends (ProcessedCount goes back to 0).
+    int32_t WrittenCount() const { return writtenCount_; }
+    int32_t EndedProcessedCount() const { return endedProcessedCount_; }
     const WorldReader& Reader() const { return reader_; }
 
 private:
@@ -60,6 +64,8 @@ private:
     int32_t outputFileNumber_ = 0;
     bool running_ = false;
     bool abandoned_ = false;
+    int32_t writtenCount_ = 0;
+    int32_t endedProcessedCount_ = 0;
 };
 
 }  // namespace scrubwell

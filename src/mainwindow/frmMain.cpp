@@ -104,6 +104,18 @@ RunRequest frmMain::ReadRunRequest() const {
 
 void frmMain::cmdRun_Click() {
     lastRunOutcome_ = ExecuteRunCommand(ReadRunRequest(), *run_, state_.Engine.Filters, *host_);
+    ShowRunEnd(lastRunOutcome_);
+}
+
+// The timer refreshes the count only now and then, and not at all once the
+// run is over; the label is brought to the final count here. A halted output
+// looks like a whole world but for its missing "[EOF]", so the log says so.
+void frmMain::ShowRunEnd(RunOutcome outcome) {
+    if (outcome == RunOutcome::Refused || outcome == RunOutcome::Abandoned) return;
+    state_.SetInfoLine(ProgressLine(run_->EndedProcessedCount()));
+    if (outcome != RunOutcome::Halted) return;
+    state_.AppendStatus(QStringLiteral("The output stops at the halt: it holds %1 objects and no [EOF].")
+                            .arg(run_->WrittenCount()));
 }
 
 void frmMain::mnuRun_Click() { cmdRun_Click(); }

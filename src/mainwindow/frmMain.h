@@ -84,6 +84,7 @@ private:
     bool KeepChoice(const QString& chosen, QString& ownChoice);
     void ShowLoadedFileNames();
     void EndProgram();
+    void ShowRunEnd(RunOutcome outcome);
 
     ProgramState& state_;
     Platform platform_;

@@ -72,7 +72,7 @@ TEST_F(WindowRunTest, CompleteRunWritesTheKeptObjectsAndLogsFromTheTop) {
         sawProgress = sawProgress || moment.Processed > 0;
     }
     EXPECT_TRUE(sawProgress);
-    EXPECT_EQ(InfoLine(), seen.back().InfoLine) << "the last progress line stays after the run";
+    EXPECT_EQ(InfoLine(), QStringLiteral("Processed  3000 objects.")) << "the final count, not the last refresh";
     ExpectIdleWindow();
 }
 
@@ -93,8 +93,13 @@ TEST_F(WindowRunTest, HaltDuringRunStopsWithoutStatisticsAndClosesTheFiles) {
     // The halt came while the reader looked for object 501; that one is
     // finished, and the run stops before the next.
     EXPECT_EQ(Output(), world.Output(501, [&](size_t i) { return IsGold(i); }, false));
-    EXPECT_EQ(Messages().mid(0, 2), QStringList({"Halt command issued.", "Processing file..."}));
-    EXPECT_EQ(Messages().mid(2), kSummary);
+    int kept = 0;
+    for (size_t i = 0; i < 501; ++i) kept += IsGold(i) ? 0 : 1;
+    EXPECT_EQ(Messages().mid(0, 3),
+              QStringList({QStringLiteral("The output stops at the halt: it holds %1 objects and no [EOF].").arg(kept),
+                           "Halt command issued.", "Processing file..."}));
+    EXPECT_EQ(Messages().mid(3), kSummary);
+    EXPECT_EQ(InfoLine(), QStringLiteral("Processed  501 objects."));
     ExpectIdleWindow();
 }
 
