@@ -37,6 +37,7 @@ frmMain::frmMain(ProgramState& state, const Platform& platform, const QString& p
     controls.Halt = cmdHalt;
     controls.Run = cmdRun;
     controls.RunMenu = mnuRun;
+    controls.HelpMenu = mnuHelpRoot;
     controls.FacetText = txtFacet;
     controls.Status = txtInfo;
     host_ = std::make_unique<WindowRunHost>(state_, platform_, controls);

@@ -17,6 +17,7 @@
 #include "StatusTextBox.h"
 #include "Twips.h"
 #include "WindowLayout.h"
+#include "WindowRunHost.h"
 #include "frmMain.h"
 
 namespace scrubwell::gui {
@@ -129,7 +130,7 @@ void frmMain::BuildMenus() {
     mnuContentsFollow = Entry(mnuMiscRoot, "mnuContentsFollow", QStringLiteral("Contents &Follow Their Holder"));
     mnuContentsFollow->setCheckable(true);
 
-    mnuHelpRoot = Root(bar, "mnuHelpRoot", QStringLiteral("&Help"));
+    mnuHelpRoot = Root(bar, "mnuHelpRoot", kHelpMenuTitle);
     mnuHelp = Entry(mnuHelpRoot, "mnuHelp", QStringLiteral("Help"));
     Separator(mnuHelpRoot, "mnuBreak02");
     mnuAbout = Entry(mnuHelpRoot, "mnuAbout", QStringLiteral("&About"));
