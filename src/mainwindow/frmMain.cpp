@@ -145,7 +145,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::cmdEditor_Click() {
-    frmEditor editor(state_, platform_);
+    // Owned by the main window, so the window system keeps the two together
+    // (a modal window on its own could be minimised apart from its owner).
+    frmEditor editor(state_, platform_, this);
     platform_.Modals.ShowModal(editor);
 }
 
