@@ -97,8 +97,10 @@ TEST_F(MainWindowTest, FreshStartHasEveryGroupOffAndTheButtonsOn) {
     }
     auto* log = Find<StatusTextBox>("txtInfo");
     EXPECT_TRUE(log->isReadOnly());
-    EXPECT_EQ(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << "the log is never trimmed";
     EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(log->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(log->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     EXPECT_EQ(state.IdleFlag, kTrue);
 }
 
