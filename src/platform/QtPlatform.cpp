@@ -93,7 +93,7 @@ bool QtOpacity::PerWindowOpacityAvailable() {
     return name == QLatin1String("windows") || name == QLatin1String("xcb") || name == QLatin1String("cocoa");
 }
 
-void QtUrls::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+bool QtUrls::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 Platform QtPlatform::Seams() {
     return Platform{messageBoxes_, fileDialogs_, modals_, programEnd_, eventPump_, opacity_, urls_};
