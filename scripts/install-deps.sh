@@ -6,7 +6,7 @@ scrubwell_packages=(
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
-  xvfb xauth time valgrind
+  xvfb xauth time valgrind x11-utils
   dpkg-dev desktop-file-utils appstream groff-base file
 )
 

@@ -1,27 +1,22 @@
-# The window side: Qt seams, the main window, the editor and the dialogs.
+# The window side, one target per folder. Each links only the folders below
+# it, so an include that reaches upwards fails to build:
+#   platform, layout <- state <- editor, dialogs <- mainwindow <- app
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
-file(GLOB SCRUBWELL_GUI_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/mainwindow/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/mainwindow/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/editor/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/editor/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/*.qrc
-)
-add_library(scrubwell_gui STATIC ${SCRUBWELL_GUI_SOURCES})
-target_include_directories(scrubwell_gui PUBLIC platform mainwindow editor dialogs)
-target_link_libraries(scrubwell_gui PUBLIC scrubwell_engine Qt6::Widgets)
+add_subdirectory(platform)
+add_subdirectory(icon)
+add_subdirectory(layout)
+add_subdirectory(state)
+add_subdirectory(editor)
+add_subdirectory(dialogs)
+add_subdirectory(mainwindow)
 
-# The program's icon, from the same files that are installed into the icon theme.
-add_library(scrubwell_icon STATIC app/ProgramIcon.cpp app/ProgramIcon.h app/ProgramIcon.qrc)
-target_include_directories(scrubwell_icon PUBLIC app)
-target_link_libraries(scrubwell_icon PUBLIC Qt6::Gui)
+# Everything a window test or the window benchmark needs, under one name.
+add_library(scrubwell_gui INTERFACE)
+target_link_libraries(scrubwell_gui INTERFACE scrubwell_mainwindow)
+
 
 add_executable(scrubwell app/main.cpp)
-target_link_libraries(scrubwell PRIVATE scrubwell_gui scrubwell_icon)
+target_link_libraries(scrubwell PRIVATE scrubwell_mainwindow scrubwell_icon)

@@ -4,6 +4,7 @@
 // (message boxes excepted). Exits 0 when the run completed, and as the batch
 // front end does otherwise.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -44,6 +45,8 @@ void SetControls(frmMain& window, const BatchOptions& options) {
     }
     if (options.RectanglesIn) ChooseGroup(window, "chkRectangles", "optRectangleNotIn", *options.RectanglesIn);
     if (options.ItemsEqual) ChooseGroup(window, "chkItems", "optItemNotIn", *options.ItemsEqual);
+    // The menu starts checked, as a window without an options file does.
+    if (!options.ContentsFollow) window.findChild<QAction*>(QStringLiteral("mnuContentsFollow"))->trigger();
 }
 
 // The status log oldest first, as the batch front end prints it.

@@ -9,8 +9,9 @@ inline const QString kVersion = QStringLiteral("0.99b");
 inline const QString kBuildNumber = QStringLiteral("3");
 inline const QString kBuildDate = QStringLiteral("01/11/03");
 
-inline const QString kMakerWebAddress = QStringLiteral("https://www.example.org/scrubwell");
-inline const QString kSupportMailAddress = QStringLiteral("support@example.org");
+// Set when the program is built (SCRUBWELL_WEB_ADDRESS, SCRUBWELL_SUPPORT_EMAIL).
+inline const QString kMakerWebAddress = QStringLiteral(SCRUBWELL_WEB_ADDRESS);
+inline const QString kSupportMailAddress = QStringLiteral(SCRUBWELL_SUPPORT_EMAIL);
 
 inline const QString kAcknowledgement =
     QStringLiteral("Thanks to everyone who sent in world files to test with.");

@@ -88,10 +88,21 @@ void frmAbout::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) Form_Deactivate();
 }
 
-void frmAbout::lblWebLink_Click() { platform_.Urls.OpenUrl(QUrl(about::kMakerWebAddress)); }
+void frmAbout::lblWebLink_Click() {
+    if (platform_.Urls.OpenUrl(QUrl(about::kMakerWebAddress))) return;
+    TellLinkNotOpened(about::kMakerWebAddress, QStringLiteral("No web browser is set up to open it."));
+}
 
 void frmAbout::lblSupportMail_Click() {
-    platform_.Urls.OpenUrl(QUrl(QStringLiteral("mailto:") + about::kSupportMailAddress));
+    if (platform_.Urls.OpenUrl(QUrl(QStringLiteral("mailto:") + about::kSupportMailAddress))) return;
+    TellLinkNotOpened(about::kSupportMailAddress, QStringLiteral("No mail program is set up to write to it."));
+}
+
+// Without this the click would seem to do nothing; the address is shown so
+// it can be used by hand.
+void frmAbout::TellLinkNotOpened(const QString& address, const QString& reason) {
+    platform_.MessageBoxes.Show(this, MessageRequest{QStringLiteral("Could not open %1.\n%2").arg(address, reason),
+                                                     kLinkNotOpenedTitle, MessageIcon::Error, MessageButtons::Ok});
 }
 
 }  // namespace scrubwell::gui

@@ -13,6 +13,8 @@ namespace scrubwell::gui {
 
 class LinkLabel;
 
+inline const QString kLinkNotOpenedTitle = QStringLiteral("Link not opened");
+
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ private:
     void Form_Deactivate();
     void lblWebLink_Click();
     void lblSupportMail_Click();
+    void TellLinkNotOpened(const QString& address, const QString& reason);
 
     ProgramState& state_;
     Platform platform_;

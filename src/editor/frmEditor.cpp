@@ -40,6 +40,14 @@ void frmEditor::ConnectEvents() {
     connect(c.mnuEditItem, &QPushButton::clicked, this, &frmEditor::mnuEditItem_Click);
     connect(c.mnuRemoveItem, &QPushButton::clicked, this, &frmEditor::mnuRemoveItem_Click);
 
+    // Enter in a field of a half adds what that half's fields hold.
+    for (QLineEdit* field : {c.txtRectangleName, c.txtX1, c.txtY1, c.txtX2, c.txtY2}) {
+        connect(field, &QLineEdit::returnPressed, c.mnuAddRect, &QPushButton::click);
+    }
+    for (QLineEdit* field : {c.txtItemName, c.txtItem}) {
+        connect(field, &QLineEdit::returnPressed, c.mnuAddItem, &QPushButton::click);
+    }
+
     connect(c.mnuLoad, &QAction::triggered, this, &frmEditor::mnuLoad_Click);
     connect(c.mnuSave, &QAction::triggered, this, &frmEditor::mnuSave_Click);
     connect(c.mnuClose, &QAction::triggered, this, &frmEditor::mnuClose_Click);
@@ -94,8 +102,8 @@ void frmEditor::lstItem_Click() {
     controls_.mnuEditItem->setEnabled(true);
 }
 
-// No key does anything by itself in this window: Escape does not close it
-// and Enter presses no button.
+// Escape does not close this window, and Enter outside the text boxes
+// presses no button (in a text box it adds, see ConnectEvents).
 void frmEditor::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:

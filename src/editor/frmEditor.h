@@ -62,6 +62,8 @@ private:
     void RemoveItemAt(int32_t index);
     void ClearRectangleFields();
     void ClearItemFields();
+    void FocusRectangleFields();
+    void FocusItemFields();
     bool RectangleFieldsEmpty() const;
     bool ItemFieldsEmpty() const;
     void ShowNotice(const QString& text);

@@ -33,6 +33,11 @@ void frmEditor::ClearRectangleFields() {
     }
 }
 
+// After a command the next entry of the same half can be typed at once.
+void frmEditor::FocusRectangleFields() { controls_.txtRectangleName->setFocus(Qt::OtherFocusReason); }
+
+void frmEditor::FocusItemFields() { controls_.txtItemName->setFocus(Qt::OtherFocusReason); }
+
 void frmEditor::ClearItemFields() {
     controls_.txtItemName->clear();
     controls_.txtItem->clear();
@@ -52,6 +57,7 @@ void frmEditor::mnuAddRect_Click() {
     editorRectangleList_[static_cast<size_t>(slot)] = std::move(*rectangle);
     ClearRectangleFields();
     SetListChanged(true);
+    FocusRectangleFields();
 }
 
 void frmEditor::mnuEditRect_Click() {
@@ -68,6 +74,7 @@ void frmEditor::mnuEditRect_Click() {
     c.mnuEditRect->setEnabled(false);
     c.mnuRemoveRect->setEnabled(false);
     SetListChanged(true);
+    FocusRectangleFields();
 }
 
 void frmEditor::mnuRemoveRect_Click() {
@@ -80,6 +87,7 @@ void frmEditor::mnuRemoveRect_Click() {
     c.mnuRemoveRect->setEnabled(false);
     c.mnuEditRect->setEnabled(false);
     SetListChanged(true);
+    FocusRectangleFields();
 }
 
 // The row being removed is still in the list, so the row count is the
@@ -98,6 +106,7 @@ void frmEditor::mnuAddItem_Click() {
     editorItemList_[static_cast<size_t>(slot)] = ItemFromFields(c.txtItemName->text(), c.txtItem->text());
     ClearItemFields();
     SetListChanged(true);
+    FocusItemFields();
 }
 
 void frmEditor::mnuEditItem_Click() {
@@ -111,6 +120,7 @@ void frmEditor::mnuEditItem_Click() {
     c.mnuEditItem->setEnabled(false);
     c.mnuRemoveItem->setEnabled(false);
     SetListChanged(true);
+    FocusItemFields();
 }
 
 void frmEditor::mnuRemoveItem_Click() {
@@ -123,6 +133,7 @@ void frmEditor::mnuRemoveItem_Click() {
     c.mnuRemoveItem->setEnabled(false);
     c.mnuEditItem->setEnabled(false);
     SetListChanged(true);
+    FocusItemFields();
 }
 
 void frmEditor::RemoveItemAt(int32_t index) { RemoveSlotAt(editorItemList_, index, controls_.lstItem->count()); }

@@ -8,6 +8,7 @@
 #include "EditorTableSlots.h"
 #include "ListDialogSettings.h"
 #include "ListFile.h"
+#include "ListLoadReport.h"
 #include "frmEditor.h"
 
 namespace scrubwell::gui {
@@ -25,10 +26,18 @@ bool frmEditor::LoadList() {
     if (path.isEmpty()) return false;
     controls_.lstItem->clear();
     controls_.lstRectangle->clear();
-    ReadListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, state_.Engine.ReadHandler, state_);
+    Status failed =
+        ReadListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, state_.Engine.ReadHandler, state_);
     // Also after a failure: the entries read before it are in the tables,
     // and the rows must show them.
     FillListBoxes();
+    if (failed) {
+        // The report also went to the main window's log, which this window covers.
+        platform_.MessageBoxes.Show(this, MessageRequest{FailureReportText(*failed, FailingPart::ListLoading),
+                                                         kListNotLoadedTitle, MessageIcon::Error, MessageButtons::Ok});
+    } else {
+        state_.AppendStatus(LoadedListLine(editorRectangleList_, editorItemList_, path));
+    }
     return true;
 }
 

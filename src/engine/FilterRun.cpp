@@ -39,6 +39,7 @@ void FilterRun::CloseRunFiles() {
 }
 
 void FilterRun::Fail(const Failure& failure) {
+    endedProcessedCount_ = ProcessedCount;
     ProcessedCount = 0;
     ReadingCount = 0;
     host_.SetEditorEnabled(true);
@@ -168,7 +169,15 @@ FilterRun::Flow FilterRun::WriteObject(const WorldObject& object, int32_t fileNu
 
 RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts) {
     uint32_t ordinal = 0;
+    // With contents following, every decision was made in the first pass, so
+    // a list loaded now cannot change this run; the user is told so once.
+    const uint64_t generationJudged = engine_.Filters.Generation();
+    bool loadNoted = index == nullptr;
     for (;;) {
+        if (!loadNoted && engine_.Filters.Generation() != generationJudged) {
+            host_.AppendStatus("The list loaded during this run applies from the next run on.");
+            loadNoted = true;
+        }
         if (abandoned_) return RunOutcome::Abandoned;
         LineReader* input = engine_.Files.ReaderOf(inputFileNumber_);
         Result<bool> atEnd = input ? input->AtEnd() : engine_.Files.AtEnd(inputFileNumber_);
@@ -242,6 +251,7 @@ void FilterRun::WriteStatistics(const RunOptions& options, const RunCounts& coun
 
 Status FilterRun::EndRun() {
     HaltRequested = false;
+    endedProcessedCount_ = ProcessedCount;
     ProcessedCount = 0;
     ReadingCount = 0;
     host_.SetEditorEnabled(true);
@@ -266,7 +276,7 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     if (running_) return RunOutcome::Refused;
     running_ = true;
     abandoned_ = false;
-    writtenCount_ = 0;
+    writtenCount_ = endedProcessedCount_ = 0;
     struct RunningGuard {
         bool& running;
         ~RunningGuard() { running = false; }

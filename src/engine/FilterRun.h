@@ -43,10 +43,12 @@ public:
     int32_t ProcessedCount = 0;
     // Objects read by the first pass so far; 0 outside it.
     int32_t ReadingCount = 0;
-    // Objects the current or last run wrote to the output.
-    int32_t WrittenCount() const { return writtenCount_; }
 
     bool Running() const { return running_; }
+    // Objects the last run wrote to the output, and how many it processed;
+    // both keep their values after it ends (ProcessedCount goes back to 0).
+    int32_t WrittenCount() const { return writtenCount_; }
+    int32_t EndedProcessedCount() const { return endedProcessedCount_; }
     const WorldReader& Reader() const { return reader_; }
 
 private:
@@ -83,6 +85,7 @@ private:
     int32_t writtenCount_ = 0;
     bool running_ = false;
     bool abandoned_ = false;
+    int32_t endedProcessedCount_ = 0;
 };
 
 }  // namespace scrubwell

@@ -29,6 +29,7 @@ FilterTables::FilterTables() = default;
 
 ItemTable& FilterTables::MutableItemList() {
     itemIndexStale_ = true;
+    ++generation_;
     return itemList_;
 }
 

@@ -55,6 +55,9 @@ public:
 
     const ItemTable& ItemList() const { return itemList_; }
     ItemTable& MutableItemList();
+    // Counts the times the list was handed out for changing: every load and
+    // every hand-back from the editor goes through MutableItemList.
+    uint64_t Generation() const { return generation_; }
 
     bool IsInRectangleList(const WorldObject& object) const;
     bool IsInItemList(std::string_view code) const;
@@ -74,6 +77,7 @@ private:
     void RebuildItemIndex() const;
 
     ItemTable itemList_;
+    uint64_t generation_ = 0;
     mutable std::unordered_set<std::string, TransparentHash, std::equal_to<>> itemIndex_;
     mutable bool itemIndexStale_ = true;
 };

@@ -33,16 +33,24 @@ std::optional<QString> Remark(int number) {
     return QString::fromLatin1(kRemarks[static_cast<size_t>(number - 1)]);
 }
 
-QString ProgressLine(int32_t processedCount) {
+namespace {
+
+QString CountLine(const QString& verb, int32_t count) {
     // A blank holds the sign of a number of 0 or more.
-    const QString sign = processedCount >= 0 ? QStringLiteral(" ") : QString();
-    return QStringLiteral("Processed ") + sign + QString::number(processedCount) + QStringLiteral(" objects.");
+    const QString sign = count >= 0 ? QStringLiteral(" ") : QString();
+    return verb + QLatin1Char(' ') + sign + QString::number(count) + QStringLiteral(" objects.");
 }
 
-std::optional<QString> IdleChatter::Tick(Boolean16 idleFlag, int32_t processedCount) {
+}  // namespace
+
+QString ProgressLine(int32_t processedCount) { return CountLine(QStringLiteral("Processed"), processedCount); }
+
+QString ReadingLine(int32_t readingCount) { return CountLine(QStringLiteral("Reading"), readingCount); }
+
+std::optional<QString> IdleChatter::Tick(Boolean16 idleFlag, int32_t readingCount, int32_t processedCount) {
     if (idleFlag == kFalse) {
         IdleTicks = 1;
-        return ProgressLine(processedCount);
+        return readingCount != 0 ? ReadingLine(readingCount) : ProgressLine(processedCount);
     }
     IdleTicks = static_cast<uint8_t>(IdleTicks + 1);
     if (IdleTicks <= kTicksBetweenRemarks) return std::nullopt;

@@ -20,6 +20,8 @@ std::optional<QString> Remark(int number);
 
 // "Processed", a sign position, the count and " objects.".
 QString ProgressLine(int32_t processedCount);
+// The same for the first pass of a run: "Reading", a sign position, ....
+QString ReadingLine(int32_t readingCount);
 
 class IdleChatter {
 public:
@@ -27,8 +29,9 @@ public:
     uint8_t IdleTicks = 0;
     uint8_t ChatterIndex = 0;
 
-    // One tick; the new text of lblInfo, or nothing when it stays.
-    std::optional<QString> Tick(Boolean16 idleFlag, int32_t processedCount);
+    // One tick; the new text of lblInfo, or nothing when it stays. A run
+    // shows its first pass while readingCount is not 0.
+    std::optional<QString> Tick(Boolean16 idleFlag, int32_t readingCount, int32_t processedCount);
 };
 
 }  // namespace scrubwell::gui

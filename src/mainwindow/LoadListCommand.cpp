@@ -3,6 +3,7 @@
 #include "FileDialog.h"
 #include "ListDialogSettings.h"
 #include "ListFile.h"
+#include "ListLoadReport.h"
 #include "ProgramState.h"
 
 namespace scrubwell::gui {
@@ -10,13 +11,15 @@ namespace scrubwell::gui {
 // During a run this runs inside the run's event pump; it reads with a file
 // number of its own, and the run matches its next object against the new
 // tables (the item index is rebuilt through MutableItemList).
-void LoadListIntoProgramTables(ProgramState& state, CommonDialog& cdlgMain, QWidget* parent) {
+QString LoadListIntoProgramTables(ProgramState& state, CommonDialog& cdlgMain, QWidget* parent) {
     PrepareLoadListDialog(cdlgMain);
     const QString path = cdlgMain.ShowOpen(parent);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return path;
     FilterTables& filters = state.Engine.Filters;
-    ReadListFile(ToEnginePath(path), filters.RectangleList, filters.MutableItemList(), state.Engine.ReadHandler,
-                 state);
+    Status failed = ReadListFile(ToEnginePath(path), filters.RectangleList, filters.MutableItemList(),
+                                 state.Engine.ReadHandler, state);
+    if (!failed) state.AppendStatus(LoadedListLine(filters.RectangleList, filters.ItemList(), path));
+    return path;
 }
 
 }  // namespace scrubwell::gui

@@ -102,13 +102,16 @@ void LoadOptions(ProgramState& state) {
                           "after line " + std::to_string(lines.LineNumber()) + " of " + DisplayPath(path));
     };
 
+    auto notBoolean = [&](const std::string& line) {
+        ReportLoadFailure(state, kTypeMismatch,
+                          "\"" + line.substr(0, 80) + "\" at line " + std::to_string(lines.LineNumber()) + " of " +
+                              DisplayPath(path));
+    };
+
     std::optional<std::string> translucency = lines.Next();
     if (!translucency) return pastEnd();
     std::optional<bool> on = OptionBoolean(*translucency);
-    if (!on) {
-        return ReportLoadFailure(state, kTypeMismatch,
-                                 "\"" + translucency->substr(0, 80) + "\" at line 1 of " + DisplayPath(path));
-    }
+    if (!on) return notBoolean(*translucency);
     state.TranslucencyOn = *on ? kTrue : kFalse;
 
     std::optional<std::string> input = lines.Next();
@@ -118,6 +121,13 @@ void LoadOptions(ProgramState& state) {
     std::optional<std::string> output = lines.Next();
     if (!output) return pastEnd();
     state.OutputFileName = QFile::decodeName(QByteArray::fromStdString(*output));
+
+    // Files written before this setting existed end here.
+    std::optional<std::string> contentsFollow = lines.Next();
+    if (!contentsFollow) return;
+    std::optional<bool> follow = OptionBoolean(*contentsFollow);
+    if (!follow) return notBoolean(*contentsFollow);
+    state.ContentsFollowOn = *follow ? kTrue : kFalse;
 }
 
 void SaveOptions(ProgramState& state) {
@@ -132,6 +142,7 @@ void SaveOptions(ProgramState& state) {
         state.TranslucencyOn == kTrue ? "True" : "False",
         ToEnginePath(state.InputFileName),
         ToEnginePath(state.OutputFileName),
+        state.ContentsFollowOn == kFalse ? "0" : "-1",
     };
     Status failed;
     for (const std::string& line : lines) {

@@ -17,9 +17,13 @@ QString Displayed(QString text) { return text.replace(kLineEnd, QStringLiteral("
 StatusTextBox::StatusTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     setTabChangesFocus(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The log is never trimmed: older lines are reached by scrolling.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Lines wrap at the box's width between words (a path also after its
+    // separators); only a word wider than the box is cut where it must be.
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setUndoRedoEnabled(false);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The status log txtInfo: a multi-line, read-only text box without scroll
-// bars whose text is exactly what the program put into it, line ends (CR LF)
-// included.
+// The status log txtInfo: a multi-line, read-only text box with a vertical
+// scroll bar, wrapping its lines at word boundaries, whose text is exactly
+// what the program put into it, line ends (CR LF) included.
 
 #include <QPlainTextEdit>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "WindowRunHost.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QWidget>
 #include <chrono>
 
@@ -21,7 +22,10 @@ void WindowRunHost::SetEditorEnabled(bool enabled) {
     controls_.RunMenu->setEnabled(enabled);
 }
 
-void WindowRunHost::SetHaltEnabled(bool enabled) { controls_.Halt->setEnabled(enabled); }
+void WindowRunHost::SetHaltEnabled(bool enabled) {
+    controls_.Halt->setEnabled(enabled);
+    controls_.HelpMenu->setTitle(enabled ? kHelpMenuTitleDuringRun : kHelpMenuTitle);
+}
 
 void WindowRunHost::SetIdleFlag(bool idle) { state_.IdleFlag = idle ? kTrue : kFalse; }
 

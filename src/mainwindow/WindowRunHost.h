@@ -10,11 +10,17 @@
 #include "RunCommand.h"
 
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace scrubwell::gui {
 
 class StatusTextBox;
+
+// "&Halt" and the Help menu share Alt+H; two owners of one key only take
+// turns at the focus, so while a run works the menu gives the key up.
+inline const QString kHelpMenuTitle = QStringLiteral("&Help");
+inline const QString kHelpMenuTitleDuringRun = QStringLiteral("Help");
 
 // The controls a run switches or touches.
 struct RunControls {
@@ -23,6 +29,7 @@ struct RunControls {
     QWidget* Halt = nullptr;     // cmdHalt
     QWidget* Run = nullptr;      // cmdRun
     QAction* RunMenu = nullptr;  // mnuRun
+    QMenu* HelpMenu = nullptr;   // mnuHelpRoot
     QWidget* FacetText = nullptr;
     StatusTextBox* Status = nullptr;
 };
@@ -36,6 +43,7 @@ public:
     // "&Run" and its menu entry follow the editor button: a second run inside
     // the first has no meaning.
     void SetEditorEnabled(bool enabled) override;
+    // Alt+H belongs to "&Halt" while it is enabled for a run.
     void SetHaltEnabled(bool enabled) override;
     void SetIdleFlag(bool idle) override;
     double ClockSeconds() override;

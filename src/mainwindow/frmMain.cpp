@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "LoadListCommand.h"
 #include "OptionsFile.h"
 #include "OptionsFileLocation.h"
 #include "StatusTextBox.h"
@@ -39,6 +38,7 @@ frmMain::frmMain(ProgramState& state, const Platform& platform, const QString& p
     controls.Halt = cmdHalt;
     controls.Run = cmdRun;
     controls.RunMenu = mnuRun;
+    controls.HelpMenu = mnuHelpRoot;
     controls.FacetText = txtFacet;
     controls.Status = txtInfo;
     host_ = std::make_unique<WindowRunHost>(state_, platform_, controls);
@@ -68,9 +68,11 @@ void frmMain::ConnectEvents() {
     connect(mnuLoadList, &QAction::triggered, this, &frmMain::mnuLoadList_Click);
     connect(mnuLoad, &QAction::triggered, this, &frmMain::mnuLoad_Click);
     connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    connect(mnuSaveRemoved, &QAction::triggered, this, &frmMain::mnuSaveRemoved_Click);
     connect(mnuRun, &QAction::triggered, this, &frmMain::mnuRun_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
     connect(mnuTranslucent, &QAction::triggered, this, &frmMain::mnuTranslucent_Click);
+    connect(mnuContentsFollow, &QAction::triggered, this, &frmMain::mnuContentsFollow_Click);
     connect(mnuHelp, &QAction::triggered, this, &frmMain::mnuHelp_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
@@ -80,6 +82,8 @@ void frmMain::Form_Load(const QString& programFolder) {
     state_.IdleFlag = kTrue;
     state_.OptionsFilePath = ChooseOptionsFilePath(programFolder);
     LoadOptions(state_);
+    ShowLoadedFileNames();
+    mnuContentsFollow->setChecked(state_.ContentsFollowOn != kFalse);
     ApplyTranslucency(*this, state_, platform_.Opacity);
 }
 
@@ -94,11 +98,25 @@ RunRequest frmMain::ReadRunRequest() const {
     request.RectanglesIn = optRectangleIn->isChecked();
     request.ItemsChecked = chkItems->checkState() == Qt::Checked;
     request.ItemsEqual = optItemIn->isChecked();
+    request.ContentsFollow = state_.ContentsFollowOn != kFalse;
+    request.RemovedFileName = ToEnginePath(state_.RemovedFileName);
     return request;
 }
 
 void frmMain::cmdRun_Click() {
     lastRunOutcome_ = ExecuteRunCommand(ReadRunRequest(), *run_, state_.Engine.Filters, *host_);
+    ShowRunEnd(lastRunOutcome_);
+}
+
+// The timer refreshes the count only now and then, and not at all once the
+// run is over; the label is brought to the final count here. A halted output
+// looks like a whole world but for its missing "[EOF]", so the log says so.
+void frmMain::ShowRunEnd(RunOutcome outcome) {
+    if (outcome == RunOutcome::Refused || outcome == RunOutcome::Abandoned) return;
+    state_.SetInfoLine(ProgressLine(run_->EndedProcessedCount()));
+    if (outcome != RunOutcome::Halted) return;
+    state_.AppendStatus(QStringLiteral("The output stops at the halt: it holds %1 objects and no [EOF].")
+                            .arg(run_->WrittenCount()));
 }
 
 void frmMain::mnuRun_Click() { cmdRun_Click(); }
@@ -127,7 +145,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::cmdEditor_Click() {
-    frmEditor editor(state_, platform_);
+    // Owned by the main window, so the window system keeps the two together
+    // (a modal window on its own could be minimised apart from its owner).
+    frmEditor editor(state_, platform_, this);
     platform_.Modals.ShowModal(editor);
 }
 
@@ -140,8 +160,6 @@ void frmMain::mnuAbout_Click() {
     frmAbout about(state_, platform_, this);
     platform_.Modals.ShowModal(about);
 }
-
-void frmMain::mnuLoadList_Click() { LoadListIntoProgramTables(state_, cdlgMain, this); }
 
 void frmMain::mnuTranslucent_Click() {
     if (!IsWindows2000OrLater(platform_.Opacity)) {
@@ -163,8 +181,17 @@ void frmMain::mnuTranslucent_Click() {
     SaveOptions(state_);
 }
 
+// The choice is kept at once: a run started later, or the next start of the
+// program, uses it.
+void frmMain::mnuContentsFollow_Click(bool checked) {
+    state_.ContentsFollowOn = checked ? kTrue : kFalse;
+    SaveOptions(state_);
+}
+
 void frmMain::Timer1_Timer() {
-    if (std::optional<QString> line = chatter_.Tick(state_.IdleFlag, run_->ProcessedCount)) state_.SetInfoLine(*line);
+    if (std::optional<QString> line = chatter_.Tick(state_.IdleFlag, run_->ReadingCount, run_->ProcessedCount)) {
+        state_.SetInfoLine(*line);
+    }
 }
 
 }  // namespace scrubwell::gui

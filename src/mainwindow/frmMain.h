@@ -44,6 +44,8 @@ public:
     // How the last Run command ended (Refused before the first one).
     RunOutcome LastRunOutcome() const { return lastRunOutcome_; }
     IdleChatter& Chatter() { return chatter_; }
+    // What "&Run" would hand the engine now, from the controls and the state.
+    RunRequest ReadRunRequest() const;
 
 public slots:
     void cmdRun_Click();
@@ -58,9 +60,11 @@ public slots:
     void mnuLoadList_Click();
     void mnuLoad_Click();
     void mnuSave_Click();
+    void mnuSaveRemoved_Click();
     void mnuHelp_Click();
     void mnuAbout_Click();
     void mnuTranslucent_Click();
+    void mnuContentsFollow_Click(bool checked);
     void Timer1_Timer();
 
 protected:
@@ -75,12 +79,20 @@ private:
     void ConnectEvents();
     void Form_Load(const QString& programFolder);
     void ChooseInputFile();
-    RunRequest ReadRunRequest() const;
+    void OpenDialogOn(const QString& ownChoice, FileDialogKind kind);
+    // Stores a chosen name in ownChoice; false for a cancel.
+    bool KeepChoice(const QString& chosen, QString& ownChoice);
+    void ShowLoadedFileNames();
     void EndProgram();
+    void ShowRunEnd(RunOutcome outcome);
 
     ProgramState& state_;
     Platform platform_;
     CommonDialog cdlgMain;
+    QString listFileName_;
+    // The folder of the last file chosen, where a command without a choice
+    // of its own opens.
+    QString lastFolder_;
     IdleChatter chatter_;
     std::unique_ptr<WindowRunHost> host_;
     std::unique_ptr<FilterRun> run_;
@@ -115,10 +127,12 @@ private:
     QAction* mnuLoadList = nullptr;
     QAction* mnuLoad = nullptr;
     QAction* mnuSave = nullptr;
+    QAction* mnuSaveRemoved = nullptr;
     QAction* mnuRun = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuMiscRoot = nullptr;
     QAction* mnuTranslucent = nullptr;
+    QAction* mnuContentsFollow = nullptr;
     QMenu* mnuHelpRoot = nullptr;
     QAction* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;

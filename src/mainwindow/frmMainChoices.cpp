@@ -1,14 +1,20 @@
 // The filter groups and the two world file choices of the main window.
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "LoadListCommand.h"
 #include "frmMain.h"
 
 namespace scrubwell::gui {
 
 namespace {
+
+const QString kInputLinePrefix = QStringLiteral("File to load: ");
+const QString kOutputLinePrefix = QStringLiteral("File to save: ");
+const QString kRemovedLinePrefix = QStringLiteral("File to save removed: ");
 
 // Checking a group always selects its first option, whatever was chosen
 // before; unchecking disables the group and keeps its selection and text.
@@ -35,13 +41,30 @@ void frmMain::chkItems_Click() { ApplyFilterGroupRule(*chkItems, *optItemIn, *op
 
 void frmMain::chkFacet_Click() { ApplyFilterGroupRule(*chkFacet, *optFacetIn, *optFacetNotIn, txtFacet); }
 
+// The main window's file commands share one dialog, but each opens on its
+// own last choice (an output never opens on the input's name, a list never on
+// a world file), or before it has one in the folder of the last file chosen;
+// a cancel keeps the earlier choice.
+void frmMain::OpenDialogOn(const QString& ownChoice, FileDialogKind kind) {
+    cdlgMain.FileName = ownChoice;
+    cdlgMain.InitDir = lastFolder_;
+    cdlgMain.Flags = kind == FileDialogKind::Save ? kPromptBeforeOverwrite : 0;
+}
+
+bool frmMain::KeepChoice(const QString& chosen, QString& ownChoice) {
+    if (chosen.isEmpty()) return false;
+    ownChoice = chosen;
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    return true;
+}
+
 void frmMain::ChooseInputFile() {
     cdlgMain.DefaultExt = QStringLiteral("*.SCP");
     cdlgMain.Filter = QStringLiteral("Script Files (*.scp)|*.scp|All Files (*.*)|*.*");
     cdlgMain.DialogTitle = QStringLiteral("Select a script file to shread");
-    state_.InputFileName = cdlgMain.ShowOpen(this);
-    if (state_.InputFileName.isEmpty()) return;
-    state_.AppendStatus(QStringLiteral("File to load: ") + state_.InputFileName);
+    OpenDialogOn(state_.InputFileName, FileDialogKind::Open);
+    if (!KeepChoice(cdlgMain.ShowOpen(this), state_.InputFileName)) return;
+    state_.AppendStatus(kInputLinePrefix + state_.InputFileName);
 }
 
 void frmMain::mnuLoad_Click() { ChooseInputFile(); }
@@ -50,11 +73,33 @@ void frmMain::mnuSave_Click() {
     cdlgMain.DefaultExt = QStringLiteral("*.SCP");
     cdlgMain.Filter = QStringLiteral("Script Files (*.SCP)|*.SCP|All Files (*.*)|*.*");
     cdlgMain.DialogTitle = QStringLiteral("Select a file to save the output to");
-    // Stays set on the shared dialog for the commands that follow.
-    cdlgMain.Flags = kPromptBeforeOverwrite;
-    state_.OutputFileName = cdlgMain.ShowSave(this);
-    if (state_.OutputFileName.isEmpty()) return;
-    state_.AppendStatus(QStringLiteral("File to save: ") + state_.OutputFileName);
+    OpenDialogOn(state_.OutputFileName, FileDialogKind::Save);
+    if (!KeepChoice(cdlgMain.ShowSave(this), state_.OutputFileName)) return;
+    state_.AppendStatus(kOutputLinePrefix + state_.OutputFileName);
+}
+
+// A world file of the removed objects beside the output.
+void frmMain::mnuSaveRemoved_Click() {
+    cdlgMain.DefaultExt = QStringLiteral("*.SCP");
+    cdlgMain.Filter = QStringLiteral("Script Files (*.SCP)|*.SCP|All Files (*.*)|*.*");
+    cdlgMain.DialogTitle = QStringLiteral("Select a file to save the removed objects to");
+    OpenDialogOn(state_.RemovedFileName, FileDialogKind::Save);
+    if (!KeepChoice(cdlgMain.ShowSave(this), state_.RemovedFileName)) return;
+    state_.AppendStatus(kRemovedLinePrefix + state_.RemovedFileName);
+}
+
+void frmMain::mnuLoadList_Click() {
+    OpenDialogOn(listFileName_, FileDialogKind::Open);
+    KeepChoice(LoadListIntoProgramTables(state_, cdlgMain, this), listFileName_);
+}
+
+// The names the options file gave are what "&Run" uses, so they are shown
+// as a choice would show them.
+void frmMain::ShowLoadedFileNames() {
+    if (!state_.InputFileName.isEmpty()) state_.AppendStatus(kInputLinePrefix + state_.InputFileName);
+    if (!state_.OutputFileName.isEmpty()) state_.AppendStatus(kOutputLinePrefix + state_.OutputFileName);
+    const QString& lastUsed = state_.InputFileName.isEmpty() ? state_.OutputFileName : state_.InputFileName;
+    if (!lastUsed.isEmpty()) lastFolder_ = QFileInfo(lastUsed).absolutePath();
 }
 
 }  // namespace scrubwell::gui

@@ -17,6 +17,7 @@
 #include "StatusTextBox.h"
 #include "Twips.h"
 #include "WindowLayout.h"
+#include "WindowRunHost.h"
 #include "frmMain.h"
 
 namespace scrubwell::gui {
@@ -116,6 +117,8 @@ void frmMain::BuildMenus() {
     Separator(mnuFileRoot, "mnuBreak002");
     mnuLoad = Entry(mnuFileRoot, "mnuLoad", QStringLiteral("&File to Read"));
     mnuSave = Entry(mnuFileRoot, "mnuSave", QStringLiteral("&Save Output As"));
+    // "&Run" below holds the R: two entries on one key would only move between them.
+    mnuSaveRemoved = Entry(mnuFileRoot, "mnuSaveRemoved", QStringLiteral("Save R&emoved Objects As..."));
     Separator(mnuFileRoot, "mnuBreak003");
     mnuRun = Entry(mnuFileRoot, "mnuRun", QStringLiteral("&Run"));
     Separator(mnuFileRoot, "mnuBreak01");
@@ -124,8 +127,10 @@ void frmMain::BuildMenus() {
     mnuMiscRoot = Root(bar, "mnuMiscRoot", QStringLiteral("Misc"));
     mnuTranslucent = Entry(mnuMiscRoot, "mnuTranslucent", QStringLiteral("Translucency"));
     mnuTranslucent->setCheckable(true);
+    mnuContentsFollow = Entry(mnuMiscRoot, "mnuContentsFollow", QStringLiteral("Contents &Follow Their Holder"));
+    mnuContentsFollow->setCheckable(true);
 
-    mnuHelpRoot = Root(bar, "mnuHelpRoot", QStringLiteral("&Help"));
+    mnuHelpRoot = Root(bar, "mnuHelpRoot", kHelpMenuTitle);
     mnuHelp = Entry(mnuHelpRoot, "mnuHelp", QStringLiteral("Help"));
     Separator(mnuHelpRoot, "mnuBreak02");
     mnuAbout = Entry(mnuHelpRoot, "mnuAbout", QStringLiteral("&About"));

@@ -10,6 +10,7 @@ QString CommonDialog::Show(QWidget* parent, FileDialogKind kind) {
     request.DefaultExtension = DefaultExt;
     request.Options = Flags;
     request.FileName = FileName;
+    request.Folder = InitDir;
     // A cancel clears the name, so no caller ever gets an earlier choice back.
     FileName = seam_.Show(parent, request);
     return FileName;

@@ -20,6 +20,7 @@ struct FileDialogRequest {
     QString DefaultExtension;  // "*.LST"
     int Options = 0;           // kPromptBeforeOverwrite
     QString FileName;          // shown when the dialog opens
+    QString Folder;            // where it opens when FileName is empty
 };
 
 class FileDialogSeam {
@@ -40,6 +41,7 @@ public:
     QString DefaultExt;
     int Flags = 0;
     QString FileName;
+    QString InitDir;
 
     // Shows the dialog; FileName becomes the chosen path, or empty on cancel.
     QString ShowOpen(QWidget* parent) { return Show(parent, FileDialogKind::Open); }

@@ -45,8 +45,9 @@ public:
 class UrlSeam {
 public:
     virtual ~UrlSeam() = default;
-    // Asks the system to open a link; its answer is not examined.
-    virtual void OpenUrl(const QUrl& url) = 0;
+    // Asks the system to open a link; false when nothing could open it (no
+    // web browser or mail program set up).
+    virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
 // All seams together, handed to every window.

@@ -62,7 +62,11 @@ QString QtFileDialogs::Show(QWidget* parent, const FileDialogRequest& request) {
     suffix.remove(QStringLiteral("*."));
     dialog.setDefaultSuffix(suffix);
     if (!(request.Options & kPromptBeforeOverwrite)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+    if (!request.FileName.isEmpty()) {
+        dialog.selectFile(request.FileName);
+    } else if (!request.Folder.isEmpty()) {
+        dialog.setDirectory(request.Folder);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
@@ -89,7 +93,7 @@ bool QtOpacity::PerWindowOpacityAvailable() {
     return name == QLatin1String("windows") || name == QLatin1String("xcb") || name == QLatin1String("cocoa");
 }
 
-void QtUrls::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+bool QtUrls::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 Platform QtPlatform::Seams() {
     return Platform{messageBoxes_, fileDialogs_, modals_, programEnd_, eventPump_, opacity_, urls_};

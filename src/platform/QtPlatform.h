@@ -50,7 +50,7 @@ public:
 
 class QtUrls : public UrlSeam {
 public:
-    void OpenUrl(const QUrl& url) override;
+    bool OpenUrl(const QUrl& url) override;
 };
 
 // Owns one of each, for main().

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "AboutSettings.h"
 #include "DialogResources.h"
 #include "FakePlatform.h"
 #include "ProgramState.h"
@@ -112,7 +113,8 @@ TEST_F(AboutTest, OnlyTheOkButtonTakesTheFocus) {
 
 struct LinkCase {
     const char* Label;
-    const char* Target;
+    QString Target;
+    QString Shown;  // the address as the window shows it
 };
 
 class AboutLinkTest : public AboutTest, public ::testing::WithParamInterface<LinkCase> {};
@@ -121,15 +123,34 @@ TEST_P(AboutLinkTest, ClickAsksTheSystemToOpenTheTargetAndTheWindowStays) {
     Open();
     ClickLabel(GetParam().Label);
     ASSERT_EQ(platform.Urls.Opened.size(), 1u);
-    EXPECT_EQ(platform.Urls.Opened[0], QUrl(QString::fromLatin1(GetParam().Target)));
+    EXPECT_EQ(platform.Urls.Opened[0], QUrl(GetParam().Target));
+    EXPECT_EQ(Find<QLabel>(GetParam().Label)->text(), GetParam().Shown);
     EXPECT_TRUE(about->isVisible());
     ClickLabel(GetParam().Label);
     EXPECT_EQ(platform.Urls.Opened.size(), 2u);
+    EXPECT_TRUE(platform.MessageBoxes.Asked.empty()) << "an opened link needs no word";
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, AboutLinkTest,
-                         ::testing::Values(LinkCase{"lblWebLink", "https://www.example.org/scrubwell"},
-                                           LinkCase{"lblSupportMail", "mailto:support@example.org"}));
+TEST_P(AboutLinkTest, LinkNothingCanOpenIsToldInABox) {
+    platform.Urls.Opens = false;
+    Open();
+    ClickLabel(GetParam().Label);
+    ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
+    const MessageRequest& box = platform.MessageBoxes.Asked[0];
+    EXPECT_TRUE(box.Text.startsWith(QStringLiteral("Could not open ") + GetParam().Shown + QLatin1Char('.')))
+        << box.Text.toStdString();
+    EXPECT_EQ(box.Title, QStringLiteral("Link not opened"));
+    EXPECT_EQ(box.Style(), 16);
+    EXPECT_TRUE(about->isVisible());
+}
+
+// The addresses are build settings, so the cases take them from the build.
+INSTANTIATE_TEST_SUITE_P(
+    Links, AboutLinkTest,
+    ::testing::Values(LinkCase{"lblWebLink", about::kMakerWebAddress, about::kMakerWebAddress},
+                      LinkCase{"lblSupportMail", QStringLiteral("mailto:") + about::kSupportMailAddress,
+                               about::kSupportMailAddress}),
+    [](const auto& info) { return std::string(info.param.Label); });
 
 TEST_F(AboutTest, OkAndTheCloseBoxCloseIt) {
     Open();

@@ -44,6 +44,7 @@ TEST_P(CloseTest, PromptAnswerDecidesWhetherTheTablesAreHandedOver) {
     // The editor's own list: loaded (which leaves the mark off), then maybe edited.
     AnswerDialog(WriteListFile("own.lst", ListFileText({Item("Own item", "i_own")}, {Rect("Own", 2, 3, 4, 5)})));
     Menu("mnuLoad")->trigger();
+    statusLog.clear();  // the load's own line
     std::vector<FilterRectangle> editorRectangles = {Rect("Own", 2, 3, 4, 5)};
     if (row.Changed) {
         MakeAChange();
@@ -124,13 +125,15 @@ TEST_F(EditorTest, AfterCancelTheWindowCanStillBeClosed) {
     EXPECT_EQ(UsedPart(state.Engine.Filters.RectangleList), std::vector<FilterRectangle>({Rect("Added", 1, 2, 3, 4)}));
 }
 
-// No key does anything by itself: Escape neither closes the window nor asks.
-TEST_F(EditorTest, EscapeAndEnterDoNothing) {
+// Escape neither closes the window nor asks; Enter outside the text boxes
+// presses nothing.
+TEST_F(EditorTest, EscapeAndEnterOutsideTheFieldsDoNothing) {
     SetProgramList(kProgramRectangles, {});
     Open();
     MakeAChange();
     TypeRectangle("Typed", "1", "2", "3", "4");
-    QTest::keyClick(Box("txtY2"), Qt::Key_Return);
+    QTest::keyClick(List("lstRectangle"), Qt::Key_Return);
+    QTest::keyClick(editor.get(), Qt::Key_Enter);
     QTest::keyClick(Box("txtY2"), Qt::Key_Escape);
     QTest::keyClick(editor.get(), Qt::Key_Escape);
     EXPECT_TRUE(editor->isVisible());

@@ -2,6 +2,7 @@
 // table, the list box, the text boxes, the buttons and the change mark; the
 // field check; full tables; coordinates that do not convert.
 
+#include <QTest>
 #include <functional>
 #include <limits>
 
@@ -276,6 +277,57 @@ TEST_P(HalfTest, DeleteInAFullTableThenAddRefillsSlot500) {
     Button(H().Add)->click();
     EXPECT_EQ(H().SlotName(*editor, 500), "New");
     ExpectRowsMatchSlots();
+}
+
+// The keyboard flow of a half: after each command the next entry can be
+// typed at once, and Enter in any of its fields adds.
+TEST_P(HalfTest, FocusGoesBackToTheFirstFieldAfterEachCommand) {
+    OpenWith(2);
+    QWidget* first = Box(H().Fields[0]);
+    const std::vector<std::function<void()>> commands = {
+        [&] {
+            TypeValid();
+            Button(H().Add)->setFocus();
+            Button(H().Add)->click();
+        },
+        [&] {
+            Select(H().List, 0);
+            Button(H().Edit)->setFocus();
+            Button(H().Edit)->click();
+        },
+        [&] {
+            Select(H().List, 1);
+            ASSERT_TRUE(Button(H().Remove)->isEnabled());
+            Button(H().Remove)->setFocus();
+            Button(H().Remove)->click();
+        },
+    };
+    for (size_t i = 0; i < commands.size(); ++i) {
+        commands[i]();
+        EXPECT_EQ(editor->focusWidget(), first) << "after command " << i;
+    }
+    EXPECT_EQ(List(H().List)->count(), 2) << "added one, deleted one";
+}
+
+TEST_P(HalfTest, EnterInAnyFieldOfTheHalfPressesItsAdd) {
+    OpenWith(0);
+    const char* otherList = H().List == std::string("lstItem") ? "lstRectangle" : "lstItem";
+    int added = 0;
+    for (const char* field : H().Fields) {
+        TypeValid();
+        Box(H().Fields[0])->setText(QStringLiteral("From %1").arg(QLatin1String(field)));
+        QTest::keyClick(Box(field), Qt::Key_Return);
+        ++added;
+        ASSERT_EQ(List(H().List)->count(), added) << field;
+        EXPECT_EQ(Rows(H().List).last(), QStringLiteral("From %1").arg(QLatin1String(field)));
+        EXPECT_TRUE(FieldsEmpty());
+    }
+    EXPECT_EQ(List(otherList)->count(), 0) << "the other half is not touched";
+    EXPECT_TRUE(platform.MessageBoxes.Asked.empty());
+
+    QTest::keyClick(Box(H().Fields[0]), Qt::Key_Enter);  // empty fields: the usual notice
+    ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
+    EXPECT_EQ(platform.MessageBoxes.Asked[0].Text, QStringLiteral("You didn't fill out all the fields"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Halves, HalfTest, ::testing::Values(kRectangles, kItems),

@@ -91,7 +91,8 @@ TEST_F(ListCommandsTest, LoadReplacesTheListAndLeavesBoxesAndButtons) {
     OpenWithOwnList();
     Select("lstRectangle", 0);
     Box("txtItem")->setText(QStringLiteral("typed"));
-    AnswerDialog(FileList());
+    const std::string path = FileList();
+    AnswerDialog(path);
     Menu("mnuLoad")->trigger();
 
     ASSERT_EQ(platform.FileDialogs.Asked.size(), 1u);
@@ -107,7 +108,8 @@ TEST_F(ListCommandsTest, LoadReplacesTheListAndLeavesBoxesAndButtons) {
     EXPECT_TRUE(Button("mnuEditRect")->isEnabled());
     EXPECT_FALSE(editor->ListChanged());
     EXPECT_TRUE(platform.MessageBoxes.Asked.empty()) << "an unchanged list is not offered for saving";
-    EXPECT_TRUE(statusLog.isEmpty());
+    EXPECT_EQ(statusLog, QStringList({QStringLiteral("Loaded 2 items and 2 rectangles from %1.")
+                                          .arg(QString::fromStdString(path))}));
 }
 
 // An entry with an empty name line leaves a gap in the tables; the rows
@@ -128,7 +130,8 @@ TEST_F(ListCommandsTest, LoadedGapsArePackedBeforeTheRowsAreFilled) {
 }
 
 // The load stops at a bad coordinate: the rows show what was read, so rows
-// and slots stay in step, and the failure goes to the status log.
+// and slots stay in step, and the failure goes to the status log and, since
+// this window covers that log, into a box of its own.
 TEST_F(ListCommandsTest, FailedLoadShowsTheEntriesReadBeforeTheFailure) {
     OpenWithOwnList();
     MakeAChange();
@@ -149,7 +152,24 @@ TEST_F(ListCommandsTest, FailedLoadShowsTheEntriesReadBeforeTheFailure) {
     EXPECT_EQ(statusLog[1], QStringLiteral("Oops number: 13"));
     EXPECT_EQ(statusLog[2], QStringLiteral("Error in list loading module.  Pffft...."));
     EXPECT_FALSE(editor->ListChanged()) << "the editor holds the file's list";
-    EXPECT_EQ(platform.MessageBoxes.Asked.size(), 1u) << "only the save prompt; no box for the failure";
+    ASSERT_EQ(platform.MessageBoxes.Asked.size(), 2u) << "the save prompt, then the failure";
+    const MessageRequest& failure = platform.MessageBoxes.Asked[1];
+    EXPECT_EQ(failure.Text, statusLog.join(QLatin1Char('\n')));
+    EXPECT_EQ(failure.Title, QStringLiteral("List not loaded"));
+    EXPECT_EQ(failure.Icon, MessageIcon::Error);
+    EXPECT_EQ(failure.Buttons, MessageButtons::Ok);
+}
+
+TEST_F(ListCommandsTest, MissingFileIsToldInABoxAndEmptiesTheList) {
+    OpenWithOwnList();
+    AnswerDialog(folder.File("gone.lst"));
+    Menu("mnuLoad")->trigger();
+    EXPECT_TRUE(Rows("lstRectangle").isEmpty());
+    ASSERT_EQ(statusLog.size(), 3);
+    EXPECT_EQ(statusLog[1], QStringLiteral("Oops number: 53"));
+    ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
+    EXPECT_EQ(platform.MessageBoxes.Asked[0].Text, statusLog.join(QLatin1Char('\n')));
+    EXPECT_EQ(platform.MessageBoxes.Asked[0].Style(), 16);
 }
 
 TEST_F(ListCommandsTest, CancelledLoadKeepsTheListAndTheMark) {

@@ -22,8 +22,11 @@ public:
 };
 
 TEST_F(LoadListCommandTest, ChosenFileReplacesTheProgramList) {
-    AnswerDialog(WriteListFile("new.lst", ListFileText({Item("Gold", "i_gold")}, {Rect("Town", 10, 20, 30, 40)})));
-    LoadListIntoProgramTables(state, cdlgMain, nullptr);
+    const std::string path =
+        WriteListFile("new.lst", ListFileText({Item("Gold", "i_gold"), Item("Torch", "i_torch")},
+                                              {Rect("Town", 10, 20, 30, 40)}));
+    AnswerDialog(path);
+    EXPECT_EQ(LoadListIntoProgramTables(state, cdlgMain, nullptr), QString::fromStdString(path));
 
     ASSERT_EQ(platform.FileDialogs.Asked.size(), 1u);
     const FileDialogRequest& request = platform.FileDialogs.Asked[0];
@@ -33,10 +36,11 @@ TEST_F(LoadListCommandTest, ChosenFileReplacesTheProgramList) {
     EXPECT_EQ(request.DefaultExtension, QStringLiteral("*.LST"));
     const FilterTables& filters = state.Engine.Filters;
     EXPECT_EQ(UsedPart(filters.RectangleList), std::vector<FilterRectangle>({Rect("Town", 10, 20, 30, 40)}));
-    EXPECT_EQ(UsedPart(filters.ItemList()), std::vector<FilterItem>({Item("Gold", "i_gold")}));
+    EXPECT_EQ(UsedPart(filters.ItemList()), std::vector<FilterItem>({Item("Gold", "i_gold"), Item("Torch", "i_torch")}));
     EXPECT_TRUE(filters.IsInItemList("i_gold"));
     EXPECT_FALSE(filters.IsInItemList("i_old")) << "the run's code index must follow the new list";
-    EXPECT_TRUE(statusLog.isEmpty());
+    EXPECT_EQ(statusLog, QStringList({QStringLiteral("Loaded 2 items and 1 rectangles from %1.")
+                                          .arg(QString::fromStdString(path))}));
     EXPECT_TRUE(platform.MessageBoxes.Asked.empty()) << "the old list goes without a question";
 }
 
@@ -46,7 +50,7 @@ TEST_F(LoadListCommandTest, CancelLeavesTheProgramListUntouched) {
     const std::string earlier = WriteListFile("earlier.lst", ListFileText({}, {Rect("Earlier", 0, 0, 0, 0)}));
     cdlgMain.FileName = QString::fromStdString(earlier);
     CancelDialog();
-    LoadListIntoProgramTables(state, cdlgMain, nullptr);
+    EXPECT_EQ(LoadListIntoProgramTables(state, cdlgMain, nullptr), QString());
     ASSERT_EQ(platform.FileDialogs.Asked.size(), 1u);
     EXPECT_EQ(platform.FileDialogs.Asked[0].FileName, QString::fromStdString(earlier));
     ExpectOldList();

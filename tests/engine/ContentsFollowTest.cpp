@@ -271,6 +271,41 @@ TEST_F(ContentsRunTest, HaltDuringTheFirstPassWritesNoObject) {
     EXPECT_FALSE(run.HaltRequested);
 }
 
+// The first pass decides; a list loaded while the second pass writes cannot
+// change this run, and the log says so once. One loaded during the first pass
+// decides from the next object that pass reads.
+TEST_F(ContentsRunTest, ListLoadedWhileWritingIsToldToApplyFromTheNextRun) {
+    RunOptions options{.UseItems = true, .ItemsEqual = true, .ContentsFollow = true};
+    std::vector<std::string> lines{"TITLE=t", ""};
+    for (int i = 0; i < 6; ++i) lines.insert(lines.end(), {i % 2 ? "[WORLDITEM i_gold]" : "[WORLDITEM i_rock]", "P=5,5", ""});
+    lines.emplace_back("[EOF]");
+    for (bool duringFirstPass : {true, false}) {
+        SetItems(engine.Filters, {{"Gold", "i_gold"}});
+        host.Status.clear();
+        bool loaded = false;
+        host.OnPump = [&] {
+            bool due = duringFirstPass ? run.ReadingCount == 3 : run.ProcessedCount == 3;
+            if (loaded || !due) return;
+            SetItems(engine.Filters, {{"Rock", "i_rock"}});
+            loaded = true;
+        };
+        ASSERT_EQ(RunOn(CrLfLines(lines), options), RunOutcome::Completed);
+        const bool noted = std::find(host.Status.begin(), host.Status.end(),
+                                     "The list loaded during this run applies from the next run on.") != host.Status.end();
+        EXPECT_EQ(noted, !duringFirstPass);
+        // Rock, gold, rock, gold, rock, gold: the first three by the gold
+        // list and the last three by the rock list when loaded in the first
+        // pass; all six by the gold list otherwise.
+        std::vector<std::string> expected{"TITLE=t", ""};
+        const std::vector<std::string> keptCodes =
+            duringFirstPass ? std::vector<std::string>{"i_rock", "i_rock", "i_gold", "i_gold"}
+                            : std::vector<std::string>{"i_rock", "i_rock", "i_rock"};
+        for (const std::string& code : keptCodes) expected.insert(expected.end(), {"[WORLDITEM " + code + "]", "P=5,5", ""});
+        expected.emplace_back("[EOF]");
+        EXPECT_EQ(Output(), CrLfLines(expected)) << (duringFirstPass ? "first pass" : "second pass");
+    }
+}
+
 // Following contents needs a second read, which a pipe or a device cannot give.
 TEST_F(ContentsRunTest, InputThatCannotBeReadTwiceFailsBeforeTheOutputIsTouched) {
     SetRectangles(engine.Filters, {{"Town", 1000, 1000, 1200, 1200}});

@@ -84,8 +84,12 @@ public:
 
 class FakeUrls : public UrlSeam {
 public:
-    void OpenUrl(const QUrl& url) override { Opened.push_back(url); }
+    bool OpenUrl(const QUrl& url) override {
+        Opened.push_back(url);
+        return Opens;
+    }
     std::vector<QUrl> Opened;
+    bool Opens = true;  // false: no program on the system takes the link
 };
 
 struct FakePlatform {

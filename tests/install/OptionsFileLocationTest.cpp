@@ -89,7 +89,7 @@ TEST_F(OptionsLocationTest, InstalledCopyLoadsAndSavesInTheConfigurationFolder) 
     EXPECT_EQ(Log(), QStringLiteral("No options found, using defaults.\r\n\r\n"));
 
     Menu("mnuTranslucent")->trigger();
-    EXPECT_EQ(files::ReadBytes(optionsPath), "True\r\n\r\n\r\n");
+    EXPECT_EQ(files::ReadBytes(optionsPath), "True\r\n\r\n\r\n-1\r\n");
     window.reset();
 
     // The next start finds what was saved.

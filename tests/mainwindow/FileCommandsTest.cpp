@@ -1,4 +1,5 @@
-// The filter-group rule and the two world file commands on the shared dialog.
+// The filter-group rule and the file commands on the shared dialog: each keeps
+// its own last choice.
 
 #include "MainWindowFixture.h"
 
@@ -102,18 +103,17 @@ TEST_P(FileCommandTest, SameFileChosenTwiceIsLoggedTwice) {
     EXPECT_EQ(platform.FileDialogs.Asked[1].FileName, QStringLiteral("/w/a.scp")) << "the dialog keeps the name";
 }
 
-TEST_P(FileCommandTest, CancelEmptiesTheNameEvenWhenLoadedFromOptionsAndLogsNothing) {
+TEST_P(FileCommandTest, CancelKeepsTheEarlierChoiceAndLogsNothing) {
     const FileCommand& row = GetParam();
-    WriteOptions("False\r\n/w/in.scp\r\n/w/out.scp\r\n");
     Open();
+    platform.FileDialogs.Answers = {QStringLiteral("/w/first.scp")};
+    Menu(row.Menu)->trigger();
+    const QString logBefore = Log();
     Menu(row.Menu)->trigger();  // unscripted: a cancel
-    EXPECT_TRUE((state.*row.Name).isEmpty());
-    EXPECT_EQ(Log(), QString());
-
-    platform.MessageBoxes.Asked.clear();
-    Find<QPushButton>("cmdRun")->click();
-    ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
-    EXPECT_EQ(platform.MessageBoxes.Asked[0].Title, QStringLiteral("Not Enuf Info"));
+    EXPECT_EQ(state.*row.Name, QStringLiteral("/w/first.scp"));
+    EXPECT_EQ(Log(), logBefore);
+    ASSERT_EQ(platform.FileDialogs.Asked.size(), 2u);
+    EXPECT_EQ(platform.FileDialogs.Asked[1].FileName, QStringLiteral("/w/first.scp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,28 +123,74 @@ INSTANTIATE_TEST_SUITE_P(
                                   &ProgramState::InputFileName},
                       FileCommand{"mnuSave", FileDialogKind::Save, "Select a file to save the output to",
                                   "Script Files (*.SCP)|*.SCP|All Files (*.*)|*.*", kPromptBeforeOverwrite,
-                                  "File to save: ", &ProgramState::OutputFileName}),
+                                  "File to save: ", &ProgramState::OutputFileName},
+                      FileCommand{"mnuSaveRemoved", FileDialogKind::Save, "Select a file to save the removed objects to",
+                                  "Script Files (*.SCP)|*.SCP|All Files (*.*)|*.*", kPromptBeforeOverwrite,
+                                  "File to save removed: ", &ProgramState::RemovedFileName}),
     [](const auto& info) { return std::string(info.param.Menu); });
 
-TEST_F(MainWindowTest, SharedDialogKeepsNameAndOverwritePromptAcrossCommands) {
+// The commands share one dialog, but none opens on another's file: an output
+// never on the input, a list never on a world file (Enter would load it).
+TEST_F(MainWindowTest, EachCommandOpensOnItsOwnLastChoiceOrInTheLastFolder) {
     Open();
-    platform.FileDialogs.Answers = {QStringLiteral("/w/out.scp"), QStringLiteral("/w/in.scp"), QString()};
-    Menu("mnuSave")->trigger();
-    Menu("mnuLoad")->trigger();
-    Menu("mnuLoad")->trigger();  // cancelled
-    Menu("mnuSave")->trigger();  // unscripted: cancelled
+    const QString output = Folder() + QStringLiteral("/clean/out.scp");
+    const QString input = Folder() + QStringLiteral("/worlds/in.scp");
+    const QString list = QString::fromStdString(folder.File("towns.LST"));
+    files::WriteBytes(list.toStdString(), "<ITEMS>\r\n</ITEMS>\r\n<RECTANGLES>\r\n</RECTANGLES>\r\n");
+    platform.FileDialogs.Answers = {output, input, list, output, list};
+    for (const char* menu : {"mnuSave", "mnuLoad", "mnuLoadList", "mnuSave", "mnuLoadList", "mnuSaveRemoved"}) {
+        Menu(menu)->trigger();
+    }
 
     const auto& asked = platform.FileDialogs.Asked;
-    ASSERT_EQ(asked.size(), 4u);
+    ASSERT_EQ(asked.size(), 6u);
     EXPECT_EQ(asked[0].FileName, QString());
-    EXPECT_EQ(asked[1].FileName, QStringLiteral("/w/out.scp")) << "opens on the name chosen by the other command";
-    EXPECT_EQ(asked[1].Options, kPromptBeforeOverwrite) << "the save command's option stays set";
-    EXPECT_EQ(asked[2].FileName, QStringLiteral("/w/in.scp"));
-    EXPECT_EQ(asked[3].FileName, QString()) << "a cancel hands back no earlier name";
-    EXPECT_TRUE(state.InputFileName.isEmpty());
-    EXPECT_TRUE(state.OutputFileName.isEmpty());
-    EXPECT_EQ(Messages(), QStringList({"File to load: /w/in.scp", "File to save: /w/out.scp",
-                                       "No options found, using defaults."}));
+    EXPECT_EQ(asked[0].Folder, QString()) << "no file chosen yet";
+    EXPECT_EQ(asked[1].FileName, QString()) << "the input has no choice of its own yet";
+    EXPECT_EQ(asked[1].Folder, Folder() + QStringLiteral("/clean"));
+    EXPECT_EQ(asked[1].Options, 0) << "an open dialog asks nothing about replacing";
+    EXPECT_EQ(asked[2].FileName, QString()) << "never the world file just chosen";
+    EXPECT_EQ(asked[2].Folder, Folder() + QStringLiteral("/worlds"));
+    EXPECT_EQ(asked[2].Filter, QStringLiteral("List Files (*.LST)|*.LST|All Files (*.*)|*.*"));
+    EXPECT_EQ(asked[3].FileName, output) << "the output, not the list or the input";
+    EXPECT_EQ(asked[3].Options, kPromptBeforeOverwrite);
+    EXPECT_EQ(asked[4].FileName, list);
+    EXPECT_EQ(asked[5].FileName, QString());
+    EXPECT_EQ(asked[5].Folder, Folder()) << "the list was the last file chosen";
+    EXPECT_EQ(state.InputFileName, input);
+    EXPECT_EQ(state.OutputFileName, output);
+}
+
+TEST_F(MainWindowTest, NamesFromTheOptionsFileAreEachCommandsOwnChoice) {
+    WriteOptions("False\r\n/w/in.scp\r\n/x/out.scp\r\n");
+    Open();
+    Menu("mnuSave")->trigger();
+    Menu("mnuLoad")->trigger();
+    Menu("mnuLoadList")->trigger();
+    const auto& asked = platform.FileDialogs.Asked;
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].FileName, QStringLiteral("/x/out.scp"));
+    EXPECT_EQ(asked[1].FileName, QStringLiteral("/w/in.scp"));
+    EXPECT_EQ(asked[2].FileName, QString());
+    EXPECT_EQ(asked[2].Folder, QStringLiteral("/w")) << "the folder of the input";
+    EXPECT_EQ(state.InputFileName, QStringLiteral("/w/in.scp")) << "all three were cancelled";
+    EXPECT_EQ(state.OutputFileName, QStringLiteral("/x/out.scp"));
+}
+
+}  // namespace
+}  // namespace scrubwell::gui::window_tests
+
+namespace scrubwell::gui::window_tests {
+namespace {
+
+TEST_F(MainWindowTest, RemovedObjectsFileGoesToTheRun) {
+    Open();
+    EXPECT_TRUE(window->ReadRunRequest().RemovedFileName.empty()) << "none until one is chosen";
+    platform.FileDialogs.Answers = {QStringLiteral("/w/removed objects.scp")};
+    Menu("mnuSaveRemoved")->trigger();
+    EXPECT_EQ(window->ReadRunRequest().RemovedFileName, "/w/removed objects.scp");
+    Menu("mnuSaveRemoved")->trigger();  // cancelled
+    EXPECT_EQ(window->ReadRunRequest().RemovedFileName, "/w/removed objects.scp");
 }
 
 }  // namespace

@@ -99,6 +99,29 @@ TEST(ProgressLine, CountHasASignPosition) {
     EXPECT_EQ(ProgressLine(0), QStringLiteral("Processed  0 objects."));
     EXPECT_EQ(ProgressLine(12345), QStringLiteral("Processed  12345 objects."));
     EXPECT_EQ(ProgressLine(-7), QStringLiteral("Processed -7 objects."));
+    EXPECT_EQ(ReadingLine(1), QStringLiteral("Reading  1 objects."));
+    EXPECT_EQ(ReadingLine(-7), QStringLiteral("Reading -7 objects."));
+}
+
+// A run whose held objects follow their holder reads the input once before
+// it decides anything; the label tells that pass from the second.
+TEST_F(IdleChatterTest, FirstPassShowsReadingUntilItsCountGoesBackToZero) {
+    Open();
+    StopTimer();
+    state.IdleFlag = kFalse;
+    FilterRun& run = window->Run();
+    run.ReadingCount = 4200;
+    run.ProcessedCount = 0;
+    Ticks(1);
+    EXPECT_EQ(InfoLine(), QStringLiteral("Reading  4200 objects."));
+    run.ReadingCount = 0;
+    run.ProcessedCount = 17;
+    Ticks(1);
+    EXPECT_EQ(InfoLine(), QStringLiteral("Processed  17 objects."));
+    state.IdleFlag = kTrue;
+    run.ReadingCount = 99;
+    Ticks(1);
+    EXPECT_EQ(InfoLine(), QStringLiteral("Processed  17 objects.")) << "an idle tick shows no count";
 }
 
 }  // namespace

@@ -97,8 +97,10 @@ TEST_F(MainWindowTest, FreshStartHasEveryGroupOffAndTheButtonsOn) {
     }
     auto* log = Find<StatusTextBox>("txtInfo");
     EXPECT_TRUE(log->isReadOnly());
-    EXPECT_EQ(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << "the log is never trimmed";
     EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(log->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(log->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     EXPECT_EQ(state.IdleFlag, kTrue);
 }
 
@@ -118,10 +120,16 @@ TEST_F(MainWindowTest, TabKeyVisitsTheControlsInTableOrder) {
     EXPECT_EQ(visited, expected);
 }
 
+struct MenuEntry {
+    const char* Name;
+    const char* Caption;  // "-" for a separator
+    bool CheckedAtStart = false;
+};
+
 struct MenuRow {
     const char* Root;
     const char* Caption;
-    std::vector<std::pair<const char*, const char*>> Entries;  // name, caption ("-" for a separator)
+    std::vector<MenuEntry> Entries;
 };
 
 class MenuTest : public MainWindowTest, public ::testing::WithParamInterface<MenuRow> {};
@@ -135,7 +143,7 @@ TEST_P(MenuTest, MenuHoldsItsEntriesInOrder) {
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(row.Entries.size()));
     for (qsizetype i = 0; i < actions.size(); ++i) {
-        const auto& [name, caption] = row.Entries[static_cast<size_t>(i)];
+        const auto& [name, caption, checked] = row.Entries[static_cast<size_t>(i)];
         SCOPED_TRACE(name);
         EXPECT_EQ(actions[i]->objectName(), QLatin1String(name));
         if (std::string_view(caption) == "-") {
@@ -144,7 +152,7 @@ TEST_P(MenuTest, MenuHoldsItsEntriesInOrder) {
             EXPECT_EQ(actions[i]->text(), QString::fromLatin1(caption));
         }
         EXPECT_TRUE(actions[i]->shortcut().isEmpty());
-        EXPECT_FALSE(actions[i]->isChecked());
+        EXPECT_EQ(actions[i]->isChecked(), checked);
     }
 }
 
@@ -156,11 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
                                {"mnuBreak002", "-"},
                                {"mnuLoad", "&File to Read"},
                                {"mnuSave", "&Save Output As"},
+                               {"mnuSaveRemoved", "Save R&emoved Objects As..."},
                                {"mnuBreak003", "-"},
                                {"mnuRun", "&Run"},
                                {"mnuBreak01", "-"},
                                {"mnuExit", "E&xit"}}},
-                      MenuRow{"mnuMiscRoot", "Misc", {{"mnuTranslucent", "Translucency"}}},
+                      MenuRow{"mnuMiscRoot",
+                              "Misc",
+                              {{"mnuTranslucent", "Translucency"},
+                               {"mnuContentsFollow", "Contents &Follow Their Holder", true}}},
                       MenuRow{"mnuHelpRoot", "&Help", {{"mnuHelp", "Help"}, {"mnuBreak02", "-"}, {"mnuAbout", "&About"}}}),
     [](const auto& info) { return std::string(info.param.Root); });
 

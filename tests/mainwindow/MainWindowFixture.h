@@ -89,8 +89,11 @@ public:
     std::string input;
     std::string output;
 
-    void Prepare() {
+    // The one-pass run, which decides each object as it reads it; the tests
+    // of contents following their holder switch it on themselves.
+    void Prepare(bool contentsFollow = false) {
         files::WriteBytes(input, world.Input());
+        state.ContentsFollowOn = contentsFollow ? kTrue : kFalse;
         Open();
         StopTimer();
         UseFiles(input, output);

@@ -151,8 +151,9 @@ TEST_P(SummaryTest, SummaryFollowsTheControls) {
 
     EXPECT_EQ(LastOutcome(), RunOutcome::Completed);
     EXPECT_TRUE(platform.MessageBoxes.Asked.empty());
-    const QStringList oldest = Messages().mid(Messages().size() - 6);
-    EXPECT_EQ(oldest, QStringList({"Processing file...", "Passed validation.", QString::fromLatin1(row.ItemLine),
+    const QStringList oldest = Messages().mid(Messages().size() - 7);
+    EXPECT_EQ(oldest, QStringList({"Processing file...", "Passed validation.", "Contents follow their holder.",
+                                   QString::fromLatin1(row.ItemLine),
                                    QString::fromLatin1(row.RectangleLine), QString::fromLatin1(row.FacetLine),
                                    "Scanning filter options..."}));
     EXPECT_EQ(state.Engine.Filters.FacetNumber, row.FacetNumber);

@@ -27,7 +27,7 @@ struct Scenario {
 
 class TranslucencyTest : public MainWindowTest, public ::testing::WithParamInterface<Scenario> {
 public:
-    const std::string names = "/w/my world, 1.scp\r\n/w/out.scp\r\n";
+    const std::string names = "/w/my world, 1.scp\r\n/w/out.scp\r\n-1\r\n";
 
     void ExpectLook(const Look& look) const {
         EXPECT_NEAR(window->windowOpacity(), look.Translucent ? kTranslucent : 1.0, 0.002);
@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, SavedFileHoldsTheNamesOfTheMomentAndLoadsBackUnchanged) {
     Open();
     Menu("mnuTranslucent")->trigger();
-    EXPECT_EQ(files::ReadBytes(OptionsPath()), "True\r\n\r\n\r\n") << "no file chosen yet";
+    EXPECT_EQ(files::ReadBytes(OptionsPath()), "True\r\n\r\n\r\n-1\r\n") << "no file chosen yet";
 
     UseFiles("/w/a world, with commas.scp", " /w/out put.scp");
     Menu("mnuTranslucent")->trigger();
-    EXPECT_EQ(files::ReadBytes(OptionsPath()), "False\r\n/w/a world, with commas.scp\r\n /w/out put.scp\r\n");
+    EXPECT_EQ(files::ReadBytes(OptionsPath()), "False\r\n/w/a world, with commas.scp\r\n /w/out put.scp\r\n-1\r\n");
 
     window.reset();
     ProgramState fresh;
@@ -93,7 +93,8 @@ TEST_F(MainWindowTest, SavedFileHoldsTheNamesOfTheMomentAndLoadsBackUnchanged) {
     EXPECT_EQ(fresh.TranslucencyOn, kFalse);
     EXPECT_EQ(fresh.InputFileName, QStringLiteral("/w/a world, with commas.scp"));
     EXPECT_EQ(fresh.OutputFileName, QStringLiteral(" /w/out put.scp"));
-    EXPECT_EQ(reloaded.findChild<StatusTextBox*>(QStringLiteral("txtInfo"))->Text(), QString());
+    EXPECT_EQ(reloaded.findChild<StatusTextBox*>(QStringLiteral("txtInfo"))->Text(),
+              LogOf({"File to save:  /w/out put.scp", "File to load: /w/a world, with commas.scp"}));
 }
 
 TEST_F(MainWindowTest, FailedSaveIsReportedAndTheSwitchStands) {

@@ -2,7 +2,10 @@
 // status log, the progress line while the run works, halting, a table change
 // between objects, and ending the program in the middle of a run.
 
+#include <QApplication>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QTest>
 #include <filesystem>
 
 #include "MainWindowFixture.h"
@@ -72,7 +75,7 @@ TEST_F(WindowRunTest, CompleteRunWritesTheKeptObjectsAndLogsFromTheTop) {
         sawProgress = sawProgress || moment.Processed > 0;
     }
     EXPECT_TRUE(sawProgress);
-    EXPECT_EQ(InfoLine(), seen.back().InfoLine) << "the last progress line stays after the run";
+    EXPECT_EQ(InfoLine(), QStringLiteral("Processed  3000 objects.")) << "the final count, not the last refresh";
     ExpectIdleWindow();
 }
 
@@ -93,9 +96,42 @@ TEST_F(WindowRunTest, HaltDuringRunStopsWithoutStatisticsAndClosesTheFiles) {
     // The halt came while the reader looked for object 501; that one is
     // finished, and the run stops before the next.
     EXPECT_EQ(Output(), world.Output(501, [&](size_t i) { return IsGold(i); }, false));
-    EXPECT_EQ(Messages().mid(0, 2), QStringList({"Halt command issued.", "Processing file..."}));
-    EXPECT_EQ(Messages().mid(2), kSummary);
+    int kept = 0;
+    for (size_t i = 0; i < 501; ++i) kept += IsGold(i) ? 0 : 1;
+    EXPECT_EQ(Messages().mid(0, 3),
+              QStringList({QStringLiteral("The output stops at the halt: it holds %1 objects and no [EOF].").arg(kept),
+                           "Halt command issued.", "Processing file..."}));
+    EXPECT_EQ(Messages().mid(3), kSummary);
+    EXPECT_EQ(InfoLine(), QStringLiteral("Processed  501 objects."));
     ExpectIdleWindow();
+}
+
+// "&Halt" and the "&Help" menu both answer Alt+H; during a run the key must
+// halt at the first press, not move the focus or open the menu.
+TEST_F(WindowRunTest, AltHDuringARunHalts) {
+    Prepare();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* help = Find<QMenu>("mnuHelpRoot");
+    int32_t processedAtKey = -1;
+    QString helpTitleDuringRun;
+    platform.EventPump.OnPump = [&] {
+        if (processedAtKey >= 0 || Processed() != 500) return;
+        processedAtKey = Processed();
+        helpTitleDuringRun = help->title();
+        QTest::keyClick(window.get(), Qt::Key_H, Qt::AltModifier);
+        // The button's click comes a moment after its key, as a mouse click would.
+        QTest::qWait(250);
+    };
+
+    Find<QPushButton>("cmdRun")->click();
+
+    ASSERT_EQ(processedAtKey, 500);
+    EXPECT_EQ(helpTitleDuringRun, QStringLiteral("Help"));
+    EXPECT_EQ(LastOutcome(), RunOutcome::Halted);
+    EXPECT_TRUE(Messages().contains(QStringLiteral("Halt command issued.")));
+    EXPECT_FALSE(help->isVisible()) << "the menu stayed shut";
+    EXPECT_EQ(help->title(), QStringLiteral("&Help")) << "the menu has its key back after the run";
 }
 
 TEST_F(WindowRunTest, HaltWhileIdleBelongsToNoRun) {

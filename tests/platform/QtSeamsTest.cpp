@@ -108,6 +108,32 @@ TEST(QtFileDialogs, CancelledOpenDialogGivesAnEmptyName) {
     EXPECT_EQ(fileMode, QFileDialog::ExistingFile);
 }
 
+// A command with no file of its own yet opens in the folder of the last
+// file chosen; a name of its own wins over that folder.
+TEST(QtFileDialogs, OpensInTheFolderGivenWhenNoNameIs) {
+    scrubwell::testing::TempDir last;
+    scrubwell::testing::TempDir own;
+    FileDialogRequest request;
+    request.Kind = FileDialogKind::Open;
+    request.Folder = QString::fromStdString(last.Path().string());
+    QtFileDialogs dialogs;
+    QString openedIn;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        openedIn = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    EXPECT_EQ(dialogs.Show(nullptr, request), QString());
+    EXPECT_EQ(openedIn, request.Folder);
+
+    request.FileName = QString::fromStdString(own.File("own.scp"));
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        openedIn = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    dialogs.Show(nullptr, request);
+    EXPECT_EQ(openedIn, QString::fromStdString(own.Path().string()));
+}
+
 struct BoxAnswer {
     const char* Label;
     MessageButtons Buttons;

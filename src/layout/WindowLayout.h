@@ -38,10 +38,16 @@ inline void FitLabelWidth(QLabel& label) {
     if (needed > label.width()) label.resize(needed, label.height());
 }
 
+// The frame of a modal window: a title and a close button only. A modal
+// window that could be minimised would leave the main window blocked with
+// nothing on screen to answer; one that could be maximised would stretch a
+// fixed layout. The thin fixed border is the Windows dialog frame.
+constexpr Qt::WindowFlags kFixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 // A window whose border cannot be dragged: no minimise, no maximise, no help.
 inline void MakeFixedDialog(QWidget& window, int clientWidthTwips, int clientHeightTwips, int extraTopPixels = 0) {
-    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setWindowFlags(kFixedDialogFlags);
     window.setFixedSize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips) + extraTopPixels);
 }
 

@@ -22,9 +22,14 @@ class ProgramState : public StatusSink {
 public:
     QString InputFileName;
     QString OutputFileName;
+    // Where a run also writes the objects it removes; empty: nowhere.
+    QString RemovedFileName;
     QString OptionsFilePath;
     Boolean16 IdleFlag = kTrue;
     Boolean16 TranslucencyOn = kFalse;
+    // Held objects (CONT=) are judged with their holder; the Run command
+    // passes it on.
+    Boolean16 ContentsFollowOn = kTrue;
 
     // Files, ReadHandler, WriteHandler, and the filter list
     // (Filters.RectangleList, Filters.ItemList(), Filters.FacetNumber).

@@ -1,0 +1,22 @@
+#pragma once
+// What a list load tells the user: one status line for a list read whole,
+// shared by the main window's "L&oad a List" and the editor's load; and the
+// failure report as the text of one message box, for the editor, whose
+// window covers the main window's status log.
+
+#include <QString>
+
+#include "Failure.h"
+#include "FilterTables.h"
+
+namespace scrubwell::gui {
+
+inline const QString kListNotLoadedTitle = QStringLiteral("List not loaded");
+
+// "Loaded 2 items and 5 rectangles from /w/towns.LST.", counting filled slots.
+QString LoadedListLine(const RectangleTable& rectangles, const ItemTable& items, const QString& path);
+
+// The three report lines, one per line of the text.
+QString FailureReportText(const Failure& failure, FailingPart part);
+
+}  // namespace scrubwell::gui
