@@ -1,33 +1,27 @@
 #include "FileTable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "LineReader.h"
 #include "LineWriter.h"
+#include "SystemFile.h"
 
 namespace scrubwell {
 
 struct FileTable::OpenFile {
     std::string Path;
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
+    systemfile::Identity Identity;
     std::unique_ptr<LineReader> Reader;  // exactly one of the two is set
     std::unique_ptr<LineWriter> Writer;
 };
 
 namespace {
 
-Failure OpenFailure(int error, const std::string& path, bool forWrite) {
-    std::string detail = path + " (" + std::strerror(error) + ")";
-    if (error == ENOENT) return Failure::Make(forWrite ? kPathNotFound : kFileNotFound, detail);
-    if (error == ENOSPC || error == EDQUOT) return Failure::Make(kDiskFull, detail);
-    return Failure::Make(kPathFileAccessError, detail);
+Failure OpenFailure(systemfile::ErrorCode error, const std::string& path, bool forWrite) {
+    std::string detail = path + " (" + systemfile::SystemMessage(error) + ")";
+    using systemfile::Operation;
+    return Failure::Make(systemfile::FailureNumberOf(error, forWrite ? Operation::OpeningToWrite : Operation::OpeningToRead),
+                         detail);
 }
 
 Failure NotOpen(int32_t fileNumber) {
@@ -55,27 +49,23 @@ int32_t FileTable::Insert(std::unique_ptr<OpenFile> file) {
     return static_cast<int32_t>(slots_.size());
 }
 
-bool FileTable::SameAsAnOpenFile(uint64_t device, uint64_t inode) const {
+bool FileTable::SameAsAnOpenFile(const systemfile::Identity& identity) const {
     for (const auto& slot : slots_) {
-        if (slot && slot->Device == device && slot->Inode == inode) return true;
+        if (slot && slot->Identity.SameFileAs(identity)) return true;
     }
     return false;
 }
 
 Result<int32_t> FileTable::OpenForRead(const std::string& path) {
     if (path.empty()) return Failure::Make(kBadFileNameOrNumber, "no file name given");
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return OpenFailure(errno, path, false);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
+    systemfile::Handle fd = systemfile::kNoHandle;
+    systemfile::Identity identity;
+    if (systemfile::ErrorCode error = systemfile::OpenForReading(path, fd, identity)) {
         return OpenFailure(error, path, false);
     }
     auto file = std::make_unique<OpenFile>();
     file->Path = path;
-    file->Device = info.st_dev;
-    file->Inode = info.st_ino;
+    file->Identity = identity;
     file->Reader = std::make_unique<LineReader>(fd, path);
     return Insert(std::move(file));
 }
@@ -85,30 +75,23 @@ Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
     auto alreadyOpen = [&path] { return Failure::Make(kFileAlreadyOpen, path + " is the same file as one that is open"); };
     // Judged before anything is created or emptied, and again on what was
     // actually opened, so no spelling or link of an open file gets through.
-    struct stat before {};
-    if (::stat(path.c_str(), &before) == 0 && SameAsAnOpenFile(before.st_dev, before.st_ino)) return alreadyOpen();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return OpenFailure(errno, path, true);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        int error = errno;
-        ::close(fd);
+    if (SameAsAnOpenFile(systemfile::IdentityOfPath(path))) return alreadyOpen();
+    systemfile::Handle fd = systemfile::kNoHandle;
+    systemfile::Identity identity;
+    if (systemfile::ErrorCode error = systemfile::OpenForWriting(path, fd, identity)) {
         return OpenFailure(error, path, true);
     }
-    if (SameAsAnOpenFile(info.st_dev, info.st_ino)) {
-        ::close(fd);
+    if (SameAsAnOpenFile(identity)) {
+        systemfile::Close(fd);
         return alreadyOpen();
     }
-    // Devices such as /dev/null and /dev/full cannot be truncated; only regular files are emptied.
-    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-        int error = errno;
-        ::close(fd);
+    if (systemfile::ErrorCode error = systemfile::EmptyOpenedFile(fd)) {
+        systemfile::Close(fd);
         return OpenFailure(error, path, true);
     }
     auto file = std::make_unique<OpenFile>();
     file->Path = path;
-    file->Device = info.st_dev;
-    file->Inode = info.st_ino;
+    file->Identity = identity;
     file->Writer = std::make_unique<LineWriter>(fd, path);
     return Insert(std::move(file));
 }

@@ -1,8 +1,5 @@
 #include "LineWriter.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -13,29 +10,18 @@ constexpr size_t kBufferBytes = size_t{4} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
-LineWriter::LineWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)), filling_(kBufferBytes) {}
+LineWriter::LineWriter(systemfile::Handle fd, std::string path) : fd_(fd), path_(std::move(path)), filling_(kBufferBytes) {}
 
 LineWriter::~LineWriter() { Close(); }
 
 Failure LineWriter::WriteFailure(int error) const {
-    int32_t number = (error == ENOSPC || error == EDQUOT) ? kDiskFull : kDeviceIoError;
-    return Failure::Make(number, std::string(std::strerror(error)) + " writing " + path_ + " near line " +
+    int32_t number = systemfile::FailureNumberOf(error, systemfile::Operation::Writing);
+    return Failure::Make(number, systemfile::SystemMessage(error) + " writing " + path_ + " near line " +
                                      std::to_string(linesWritten_));
 }
 
-// 0, or the errno of the write that failed.
-int LineWriter::WriteAll(const char* data, size_t size) const {
-    while (size > 0) {
-        ssize_t put = ::write(fd_, data, size);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += put;
-        size -= static_cast<size_t>(put);
-    }
-    return 0;
-}
+// 0, or the system's error code of the write that failed.
+int LineWriter::WriteAll(const char* data, size_t size) const { return systemfile::WriteAll(fd_, data, size); }
 
 Status LineWriter::WriteOut(const char* data, size_t size) {
     int error = WriteAll(data, size);
@@ -143,11 +129,10 @@ Status LineWriter::Close() {
         changed_.notify_all();
         writer_.join();
     }
-    int closed = ::close(fd_);
-    int closeError = errno;
+    int closeError = systemfile::Close(fd_);
     fd_ = -1;
     if (flushed) return flushed;
-    if (closed != 0) return WriteFailure(closeError);
+    if (closeError != 0) return WriteFailure(closeError);
     return std::nullopt;
 }
 
