@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -247,6 +249,8 @@ TEST_F(FileTableTest, EmptyPathIsRefused) {
     EXPECT_FALSE(testing::AnyFileOpen(files));
 }
 
+#ifndef _WIN32
+// Windows' counterpart, a file held without sharing, is in WindowsFileTest.
 TEST_F(FileTableTest, UnreadableOrUnwritableFileGives75) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes regardless of permissions";
     WriteBytes(dir.File("locked"), "keep\r\n");
@@ -260,6 +264,7 @@ TEST_F(FileTableTest, UnreadableOrUnwritableFileGives75) {
     ::chmod(dir.File("locked").c_str(), 0600);
     EXPECT_EQ(ReadBytes(dir.File("locked")), "keep\r\n");
 }
+#endif
 
 TEST_F(FileTableTest, FullDeviceReportsDiskFullAtTheLatestWhenClosed) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";

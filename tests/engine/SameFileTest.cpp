@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
