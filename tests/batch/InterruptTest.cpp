@@ -60,6 +60,12 @@ TEST_F(PipedRunTest, InterruptHaltsAtTheNextObjectAndKeepsWhatWasWritten) {
     ASSERT_TRUE(Feed(process, Object("i_first", 1) + Object("i_torch", 2)));
 
     process.Interrupt();
+#ifdef _WIN32
+    // Windows runs the console handler on a thread it starts for the event,
+    // after the event has been sent: give that thread time to run before the
+    // next object arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+#endif
     // The halt is seen while the run looks for the next header, so that
     // object is still handled; the one after it is never read.
     ASSERT_TRUE(pipe_.Write(Object("i_second", 3) + Object("i_never", 4) + "[EOF]\n"));

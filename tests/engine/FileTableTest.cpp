@@ -233,14 +233,24 @@ TEST_P(OpenErrorTest, FailsWithTheNumberOfItsKindAndCreatesNothing) {
     }
 }
 
+// Windows tells a missing folder, and a plain file used as one, from a
+// missing file; POSIX says ENOENT for the first and ENOTDIR for the second.
+#ifdef _WIN32
+constexpr int32_t kMissingFolderOnRead = kPathNotFound;
+constexpr int32_t kUnderAPlainFileOnRead = kPathNotFound;
+#else
+constexpr int32_t kMissingFolderOnRead = kFileNotFound;
+constexpr int32_t kUnderAPlainFileOnRead = kPathFileAccessError;
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, OpenErrorTest,
     ::testing::Values(OpenErrorCase{"MissingInput", false, "missing.scp", kFileNotFound},
-                      OpenErrorCase{"InputInAMissingFolder", false, "nowhere/missing.scp", kFileNotFound},
+                      OpenErrorCase{"InputInAMissingFolder", false, "nowhere/missing.scp", kMissingFolderOnRead},
                       OpenErrorCase{"FolderAsInput", false, "folder", kPathFileAccessError},
                       OpenErrorCase{"OutputInAMissingFolder", true, "nowhere/out.scp", kPathNotFound},
                       OpenErrorCase{"FolderAsOutput", true, "folder", kPathFileAccessError},
-                      OpenErrorCase{"InputUnderAPlainFile", false, "plain/x", kPathFileAccessError}),
+                      OpenErrorCase{"InputUnderAPlainFile", false, "plain/x", kUnderAPlainFileOnRead}),
     [](const ::testing::TestParamInfo<OpenErrorCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(FileTableTest, EmptyPathIsRefused) {

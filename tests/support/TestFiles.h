@@ -9,6 +9,16 @@
 #include <random>
 #include <string>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace scrubwell::testing {
 
 inline std::filesystem::path PathOf(const std::string& utf8) {
@@ -53,6 +63,25 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(PathOf(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// False where the system will not make one: Windows asks for a privilege
+// or developer mode, and the C++ library there does not try at all. Wine
+// answers success and makes nothing, so the link is looked for afterwards.
+inline bool MakeSymbolicLink(const std::string& target, const std::string& link) {
+#ifdef _WIN32
+    std::wstring wideTarget = PathOf(target).wstring();
+    std::wstring wideLink = PathOf(link).wstring();
+    if (!::CreateSymbolicLinkW(wideLink.c_str(), wideTarget.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        return false;
+    }
+    DWORD attributes = ::GetFileAttributesW(wideLink.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+#else
+    std::error_code error;
+    std::filesystem::create_symlink(PathOf(target), PathOf(link), error);
+    return !error;
+#endif
 }
 
 }  // namespace scrubwell::testing
