@@ -7,6 +7,7 @@ scrubwell_packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth time
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 scrubwell_install_missing() {
