@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the Release build
 # (engine, batch, window tests offscreen and one under Xvfb), the engine
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short run of each fuzz target. Exits non-zero when anything fails.
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, a
+# short run of each fuzz target, and the Windows build of the engine and the
+# batch front end with their tests under Wine. Exits non-zero when anything
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 # shellcheck source=scripts/install-deps.sh
@@ -29,5 +31,18 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
   -DSCRUBWELL_FUZZ=ON -DSCRUBWELL_GUI=OFF -DSCRUBWELL_BENCH=OFF -DSCRUBWELL_FUZZ_SECONDS="$fuzz_seconds"
 cmake --build build-fuzz -j"$jobs"
 (cd build-fuzz && ctest --output-on-failure -L fuzz)
+
+echo "== Windows build (MinGW-w64) and its tests under Wine"
+# A private Wine folder, made anew for this run and removed after it.
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
+# The server is kept running until the end, so no test waits for it to start.
+wineserver -p
+wineboot --init >/dev/null 2>&1
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DSCRUBWELL_WERROR=ON
+cmake --build build-windows -j"$jobs"
+(cd build-windows && ctest --output-on-failure -j"$jobs")
 
 echo "All tests passed."

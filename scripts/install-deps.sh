@@ -8,6 +8,7 @@ scrubwell_packages=(
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth time valgrind x11-utils
   dpkg-dev desktop-file-utils appstream groff-base file
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 scrubwell_install_missing() {

@@ -1,6 +1,6 @@
 #include "BatchHost.h"
 
-#include <csignal>
+#include <atomic>
 #include <ctime>
 #include <string>
 
@@ -8,13 +8,15 @@ namespace scrubwell::batch {
 
 namespace {
 
-volatile std::sig_atomic_t haltSignalled = 0;
+// Set by a signal handler on POSIX and by the console's own thread on
+// Windows: a lock-free atomic serves both.
+std::atomic<bool> haltSignalled{false};
 
 constexpr double kProgressInterval = 0.1;
 
 }  // namespace
 
-void BatchHost::RequestHalt() { haltSignalled = 1; }
+void BatchHost::RequestHalt() { haltSignalled = true; }
 
 BatchHost::BatchHost(std::FILE* status, std::FILE* err, bool showProgress, bool quiet)
     : status_(status), err_(err), showProgress_(showProgress), quiet_(quiet) {}

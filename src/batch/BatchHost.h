@@ -31,7 +31,7 @@ public:
     // Ends the progress line so that later output starts on a line of its own.
     void FinishProgress();
 
-    // Set from the signal handler; read between objects.
+    // Set from the Ctrl-C handler; read between objects.
     static void RequestHalt();
 
 private:

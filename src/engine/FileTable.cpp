@@ -1,40 +1,29 @@
 #include "FileTable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "LineReader.h"
 #include "LineWriter.h"
 #include "StandardStreams.h"
+#include "SystemFile.h"
 
 namespace scrubwell {
 
 struct FileTable::OpenFile {
     std::string Path;
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    bool Regular = false;
+    systemfile::Identity Identity;
     std::unique_ptr<LineReader> Reader;  // exactly one of the two is set
     std::unique_ptr<LineWriter> Writer;
 };
 
 namespace {
 
-Failure OpenFailure(int error, const std::string& path, bool forWrite) {
-    std::string detail = path + " (" + std::strerror(error) + ")";
-    if (error == ENOENT) return Failure::Make(forWrite ? kPathNotFound : kFileNotFound, detail);
-    if (error == ENOSPC || error == EDQUOT) return Failure::Make(kDiskFull, detail);
-    return Failure::Make(kPathFileAccessError, detail);
+Failure OpenFailure(systemfile::ErrorCode error, const std::string& path, bool forWrite) {
+    std::string detail = path + " (" + systemfile::SystemMessage(error) + ")";
+    using systemfile::Operation;
+    return Failure::Make(systemfile::FailureNumberOf(error, forWrite ? Operation::OpeningToWrite : Operation::OpeningToRead),
+                         detail);
 }
-
-// A copy of a standard stream's descriptor, so closing the file leaves the
-// stream itself open.
-int DuplicateStream(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 Failure NotOpen(int32_t fileNumber) {
     return Failure::Make(kBadFileNameOrNumber, "file number " + std::to_string(fileNumber) + " is not open");
@@ -61,28 +50,26 @@ int32_t FileTable::Insert(std::unique_ptr<OpenFile> file) {
     return static_cast<int32_t>(slots_.size());
 }
 
-bool FileTable::SameAsAnOpenFile(uint64_t device, uint64_t inode) const {
+bool FileTable::SameAsAnOpenFile(const systemfile::Identity& identity) const {
     for (const auto& slot : slots_) {
-        if (slot && slot->Device == device && slot->Inode == inode) return true;
+        if (slot && slot->Identity.SameFileAs(identity)) return true;
     }
     return false;
 }
 
 Result<int32_t> FileTable::OpenForRead(const std::string& path) {
     if (path.empty()) return Failure::Make(kBadFileNameOrNumber, "no file name given");
-    int fd = path == kStandardStreamName ? DuplicateStream(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return OpenFailure(errno, path, false);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
+    systemfile::Handle fd = systemfile::kNoHandle;
+    systemfile::Identity identity;
+    systemfile::ErrorCode error = path == kStandardStreamName
+                                      ? systemfile::OpenStandardStream(systemfile::StandardStream::Input, fd, identity)
+                                      : systemfile::OpenForReading(path, fd, identity);
+    if (error) {
         return OpenFailure(error, path, false);
     }
     auto file = std::make_unique<OpenFile>();
     file->Path = path;
-    file->Device = info.st_dev;
-    file->Inode = info.st_ino;
-    file->Regular = S_ISREG(info.st_mode);
+    file->Identity = identity;
     // Descriptions name the stream, not its "-".
     file->Reader = std::make_unique<LineReader>(fd, path == kStandardStreamName ? "standard input" : path);
     return Insert(std::move(file));
@@ -94,42 +81,34 @@ Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
     // Judged before anything is created or emptied, and again on what was
     // actually opened, so no spelling or link of an open file gets through.
     // ("-" is not looked up: a file of that name is not what it writes to.)
-    struct stat before {};
-    if (path != kStandardStreamName && ::stat(path.c_str(), &before) == 0 &&
-        SameAsAnOpenFile(before.st_dev, before.st_ino)) {
-        return alreadyOpen();
-    }
+    if (path != kStandardStreamName && SameAsAnOpenFile(systemfile::IdentityOfPath(path))) return alreadyOpen();
     // Standard output, by "-" or by any name of its file, is written through
-    // descriptor 1 itself. Opened by name (/dev/stdout on a redirect) it would
+    // the stream itself. Opened by name (/dev/stdout on a redirect) it would
     // get a file position of its own at 0 and be emptied, so the output would
-    // overwrite, or be overwritten by, whatever else goes to that descriptor;
-    // through a copy of it the bytes land at its position, after anything
-    // already written there, and the redirect alone decides ('>' or '>>')
-    // whether the file was emptied.
-    bool throughStandardOutput = NamesStandardOutput(path);
-    int fd = throughStandardOutput ? DuplicateStream(STDOUT_FILENO)
-                                   : ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return OpenFailure(errno, path, true);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        int error = errno;
-        ::close(fd);
+    // overwrite, or be overwritten by, whatever else goes to that stream;
+    // through a copy of its handle the bytes land at its position, after
+    // anything already written there, and the redirect alone decides ('>' or
+    // '>>') whether the file was emptied.
+    const bool throughStandardOutput = NamesStandardOutput(path);
+    systemfile::Handle fd = systemfile::kNoHandle;
+    systemfile::Identity identity;
+    systemfile::ErrorCode error = throughStandardOutput
+                                      ? systemfile::OpenStandardStream(systemfile::StandardStream::Output, fd, identity)
+                                      : systemfile::OpenForWriting(path, fd, identity);
+    if (error) {
         return OpenFailure(error, path, true);
     }
-    if (SameAsAnOpenFile(info.st_dev, info.st_ino)) {
-        ::close(fd);
+    if (SameAsAnOpenFile(identity)) {
+        systemfile::Close(fd);
         return alreadyOpen();
     }
-    // Devices such as /dev/null and /dev/full cannot be truncated; only regular files are emptied.
-    if (!throughStandardOutput && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-        int error = errno;
-        ::close(fd);
-        return OpenFailure(error, path, true);
+    if (systemfile::ErrorCode emptying = throughStandardOutput ? 0 : systemfile::EmptyOpenedFile(fd)) {
+        systemfile::Close(fd);
+        return OpenFailure(emptying, path, true);
     }
     auto file = std::make_unique<OpenFile>();
     file->Path = path;
-    file->Device = info.st_dev;
-    file->Inode = info.st_ino;
+    file->Identity = identity;
     file->Writer = std::make_unique<LineWriter>(fd, path == kStandardStreamName ? "standard output" : path);
     return Insert(std::move(file));
 }
@@ -148,7 +127,7 @@ Result<bool> FileTable::AtEnd(int32_t fileNumber) {
 
 bool FileTable::CanReadAgain(int32_t fileNumber) const {
     OpenFile* file = Find(fileNumber);
-    return file && file->Reader && file->Regular;
+    return file && file->Reader && file->Identity.Regular;
 }
 
 bool FileTable::NextLineBeginsWith(int32_t fileNumber, char first) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Result.h"
+#include "SystemFile.h"
 
 namespace scrubwell {
 
@@ -25,10 +26,11 @@ public:
 
     // "-" reads standard input from where it stands.
     Result<int32_t> OpenForRead(const std::string& path);
-    // Refused with 55 when the path is the same file (device and inode) as
-    // one that is open; then nothing is created or emptied. "-", or a name of
-    // the file standard output is open on, writes through standard output at
-    // its own position and empties nothing (see StandardStreams.h).
+    // Refused with 55 when the path is the same file (device and inode, or
+    // volume and file index) as one that is open; then nothing is created or
+    // emptied. "-", or a name of the file standard output is open on, writes
+    // through standard output at its own position and empties nothing (see
+    // StandardStreams.h).
     Result<int32_t> OpenForWrite(const std::string& path);
 
     // The view stays valid until the next operation on that file number.
@@ -66,7 +68,7 @@ private:
     struct OpenFile;
     OpenFile* Find(int32_t fileNumber) const;
     int32_t Insert(std::unique_ptr<OpenFile> file);
-    bool SameAsAnOpenFile(uint64_t device, uint64_t inode) const;
+    bool SameAsAnOpenFile(const systemfile::Identity& identity) const;
 
     std::vector<std::unique_ptr<OpenFile>> slots_;  // slot i holds number i+1
 };

@@ -1,9 +1,5 @@
 #include "LineReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -16,21 +12,20 @@ namespace {
 constexpr size_t kBufferBytes = size_t{1} << 20;
 }
 
-LineReader::LineReader(int fd, std::string path) : fd_(fd), path_(std::move(path)), buffer_(kBufferBytes) {
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-}
+LineReader::LineReader(systemfile::Handle fd, std::string path)
+    : fd_(fd), path_(std::move(path)), buffer_(kBufferBytes) {}
 
 LineReader::~LineReader() { Close(); }
 
 int LineReader::Close() {
     if (fd_ < 0) return 0;
-    int result = ::close(fd_);
+    int result = systemfile::Close(fd_);
     fd_ = -1;
     return result;
 }
 
 Failure LineReader::ReadFailure(int error) const {
-    return Failure::Make(kDeviceIoError, std::string(std::strerror(error)) + " reading " + path_ + " after line " +
+    return Failure::Make(kDeviceIoError, systemfile::SystemMessage(error) + " reading " + path_ + " after line " +
                                              std::to_string(lineNumber_));
 }
 
@@ -55,18 +50,11 @@ Status LineReader::Refill() {
         if (buffer_.size() >= kMaxLineBytes) return TooLong(keepFrom_ < begin_ ? "a block" : "a line");
         buffer_.Grow(buffer_.size() * 2, end_);
     }
-    for (;;) {
-        ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-        if (got > 0) {
-            end_ += static_cast<size_t>(got);
-            return std::nullopt;
-        }
-        if (got == 0) {
-            eof_ = true;
-            return std::nullopt;
-        }
-        if (errno != EINTR) return ReadFailure(errno);
-    }
+    size_t got = 0;
+    if (int error = systemfile::Read(fd_, buffer_.data() + end_, buffer_.size() - end_, got)) return ReadFailure(error);
+    end_ += got;
+    if (got == 0) eof_ = true;
+    return std::nullopt;
 }
 
 Result<bool> LineReader::SkipPrefix(std::string_view prefix) {

@@ -1,5 +1,5 @@
 #pragma once
-// Reads lines from a file descriptor through a large buffer. A line ends at
+// Reads lines from an open file through a large buffer. A line ends at
 // LF or CR LF; a lone CR is part of the line; a last line without an end is
 // still a line. Lines are handed out as views into the buffer.
 
@@ -12,6 +12,7 @@
 
 #include "ByteBuffer.h"
 #include "Result.h"
+#include "SystemFile.h"
 
 namespace scrubwell {
 
@@ -30,7 +31,7 @@ struct BlockRead {
 
 class LineReader {
 public:
-    LineReader(int fd, std::string path);
+    LineReader(systemfile::Handle fd, std::string path);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -61,7 +62,7 @@ public:
 
     int64_t LineNumber() const { return lineNumber_; }
     const std::string& Path() const { return path_; }
-    int Close();  // the close() result
+    int Close();  // 0, or the system's error code
 
 private:
     enum class LineKind { Other, Empty, Position };
@@ -73,7 +74,7 @@ private:
     Failure ReadFailure(int error) const;
     Failure TooLong(const char* what) const;
 
-    int fd_;
+    systemfile::Handle fd_;
     std::string path_;
     ByteBuffer buffer_;
     size_t begin_ = 0;          // first unread byte

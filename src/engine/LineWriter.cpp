@@ -1,8 +1,5 @@
 #include "LineWriter.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -13,31 +10,24 @@ constexpr size_t kBufferBytes = size_t{4} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
-LineWriter::LineWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)), filling_(kBufferBytes) {}
+LineWriter::LineWriter(systemfile::Handle fd, std::string path) : fd_(fd), path_(std::move(path)), filling_(kBufferBytes) {}
 
 LineWriter::~LineWriter() { Close(); }
 
 Failure LineWriter::WriteFailure(int error) const {
     // A file-size limit is a full disk to the user; a pipe whose reader has
     // gone, like every other cause, is a device fault.
-    int32_t number = (error == ENOSPC || error == EDQUOT || error == EFBIG) ? kDiskFull : kDeviceIoError;
-    return Failure::Make(number, std::string(std::strerror(error)) + " at byte " +
+    int32_t number = systemfile::FailureNumberOf(error, systemfile::Operation::Writing);
+    return Failure::Make(number, systemfile::SystemMessage(error) + " at byte " +
                                      std::to_string(bytesWritten_.load(std::memory_order_relaxed)) + " of " + path_);
 }
 
-// 0, or the errno of the write that failed.
+// 0, or the system's error code of the write that failed.
 int LineWriter::WriteAll(const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t put = ::write(fd_, data, size);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytesWritten_.fetch_add(static_cast<uint64_t>(put), std::memory_order_relaxed);
-        data += put;
-        size -= static_cast<size_t>(put);
-    }
-    return 0;
+    size_t written = 0;
+    int error = systemfile::WriteAll(fd_, data, size, written);
+    bytesWritten_.fetch_add(static_cast<uint64_t>(written), std::memory_order_relaxed);
+    return error;
 }
 
 Status LineWriter::WriteOut(const char* data, size_t size) {
@@ -145,11 +135,10 @@ Status LineWriter::Close() {
         changed_.notify_all();
         writer_.join();
     }
-    int closed = ::close(fd_);
-    int closeError = errno;
+    int closeError = systemfile::Close(fd_);
     fd_ = -1;
     if (flushed) return flushed;
-    if (closed != 0) return WriteFailure(closeError);
+    if (closeError != 0) return WriteFailure(closeError);
     return std::nullopt;
 }
 

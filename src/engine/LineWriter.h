@@ -1,5 +1,5 @@
 #pragma once
-// Writes lines to a file descriptor through large buffers, each line followed
+// Writes lines to an open file through large buffers, each line followed
 // by CR LF. Once a file outgrows one buffer, full buffers are written by a
 // background thread while the next one fills, so the caller's work and the
 // system's copying overlap. A write failure is kept and reported by the next
@@ -19,12 +19,13 @@
 
 #include "ByteBuffer.h"
 #include "Result.h"
+#include "SystemFile.h"
 
 namespace scrubwell {
 
 class LineWriter {
 public:
-    LineWriter(int fd, std::string path);
+    LineWriter(systemfile::Handle fd, std::string path);
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
@@ -46,7 +47,7 @@ private:
     void WriterLoop();
     Failure WriteFailure(int error) const;
 
-    int fd_;
+    systemfile::Handle fd_;
     std::string path_;
     ByteBuffer filling_;
     size_t used_ = 0;

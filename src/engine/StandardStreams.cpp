@@ -1,24 +1,20 @@
 #include "StandardStreams.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "SystemFile.h"
 
 namespace scrubwell {
 
 namespace {
 
-bool NamesFileOfDescriptor(const std::string& path, int fd) {
+bool NamesFileOf(const std::string& path, systemfile::StandardStream stream) {
     if (path == kStandardStreamName) return true;
-    struct stat stream {};
-    struct stat named {};
-    if (::fstat(fd, &stream) != 0 || ::stat(path.c_str(), &named) != 0) return false;
-    return stream.st_dev == named.st_dev && stream.st_ino == named.st_ino;
+    return systemfile::IdentityOfStandardStream(stream).SameFileAs(systemfile::IdentityOfPath(path));
 }
 
 }  // namespace
 
-bool NamesStandardOutput(const std::string& path) { return NamesFileOfDescriptor(path, STDOUT_FILENO); }
+bool NamesStandardOutput(const std::string& path) { return NamesFileOf(path, systemfile::StandardStream::Output); }
 
-bool NamesStandardInput(const std::string& path) { return NamesFileOfDescriptor(path, STDIN_FILENO); }
+bool NamesStandardInput(const std::string& path) { return NamesFileOf(path, systemfile::StandardStream::Input); }
 
 }  // namespace scrubwell

@@ -11,26 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 
 extern char** environ;
 
 namespace scrubwell::testing {
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::vector<std::string> ProcessResult::StdoutLines() const { return SplitLines(Stdout); }
-std::vector<std::string> ProcessResult::StderrLines() const { return SplitLines(Stderr); }
 
 namespace {
 
@@ -137,8 +121,10 @@ bool BatchProcess::IsSleeping() const {
     return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'S';
 }
 
-void BatchProcess::SendSignal(int signal) const {
-    if (pid_ > 0) ::kill(pid_, signal);
+bool BatchProcess::Started() const { return pid_ > 0; }
+
+void BatchProcess::Interrupt() const {
+    if (pid_ > 0) ::kill(pid_, SIGINT);
 }
 
 ProcessResult BatchProcess::Finish(std::chrono::seconds limit) {
@@ -175,11 +161,6 @@ ProcessResult BatchProcess::Finish(std::chrono::seconds limit) {
     if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.TermSignal = WTERMSIG(status);
     return result;
-}
-
-ProcessResult RunBatchProcess(const std::vector<std::string>& arguments, const SpawnOptions& options) {
-    BatchProcess process(arguments, options);
-    return process.Finish();
 }
 
 }  // namespace scrubwell::testing

@@ -3,11 +3,15 @@
 // prints on each stream and how it ended, so the tests see exactly what a
 // user at a terminal (or a calling script) sees.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <thread>
+#else
+#include <sys/types.h>
+#endif
 
 namespace scrubwell::testing {
 
@@ -15,7 +19,7 @@ struct ProcessResult {
     std::string Stdout;
     std::string Stderr;
     int ExitCode = -1;  // -1 when the process did not exit on its own
-    int TermSignal = 0;
+    int TermSignal = 0;  // POSIX: the signal that ended it
     bool TimedOut = false;
 
     std::vector<std::string> StdoutLines() const;
@@ -27,7 +31,7 @@ std::vector<std::string> SplitLines(const std::string& text);
 
 struct SpawnOptions {
     std::string WorkingDirectory;   // empty: the test's own
-    bool StderrOnTerminal = false;  // standard error on a raw pseudo-terminal
+    bool StderrOnTerminal = false;  // standard error on a raw pseudo-terminal (POSIX only)
     std::string StdinPath;          // empty: /dev/null
     // Standard output into this file instead of a pipe to the test, as the
     // shell's '>' (emptied) or '>>' (appended) would redirect it.
@@ -36,7 +40,7 @@ struct SpawnOptions {
     // The test stops reading standard output after this many bytes and
     // closes its end, as a reader that goes away ('| head -c N').
     size_t StdoutReadLimit = static_cast<size_t>(-1);
-    // Shell commands run before the program replaces the shell, such as
+    // POSIX only, as are the redirects above: shell commands run before the program replaces the shell, such as
     // "ulimit -f 2"; empty: the program is started directly.
     std::string ShellSetup;
 };
@@ -48,22 +52,33 @@ public:
     BatchProcess(const BatchProcess&) = delete;
     BatchProcess& operator=(const BatchProcess&) = delete;
 
-    bool Started() const { return pid_ > 0; }
-    pid_t Pid() const { return pid_; }
+    bool Started() const;
 
+#ifndef _WIN32
     // True while the process sleeps in the kernel (here: waiting for input).
     bool IsSleeping() const;
-    void SendSignal(int signal) const;
+#endif
+    // Ctrl-C: SIGINT on POSIX; on Windows the console's Ctrl-C event, which
+    // reaches every process of the test's console (the test ignores it).
+    void Interrupt() const;
 
     // Reads both streams to their end and waits for the exit; a process that
     // is still running after 'limit' is killed and reported as timed out.
     ProcessResult Finish(std::chrono::seconds limit = std::chrono::seconds(60));
 
 private:
+#ifdef _WIN32
+    void* process_ = nullptr;  // the HANDLE
+    std::string stdout_;
+    std::string stderr_;
+    std::thread stdoutReader_;
+    std::thread stderrReader_;
+#else
     size_t stdoutReadLimit_;
     pid_t pid_ = -1;
     int stdoutFd_ = -1;
     int stderrFd_ = -1;
+#endif
 };
 
 ProcessResult RunBatchProcess(const std::vector<std::string>& arguments, const SpawnOptions& options = {});

@@ -63,7 +63,7 @@ struct RunFailureCase {
     std::string WorldText;
     std::vector<std::string> Arguments;
     std::vector<std::string> StdoutLines;
-    std::vector<ErrorLine> StderrLines;  // "{tmp}" stands for the folder
+    std::vector<ErrorLine> StderrLines;  // "{tmp}" stands for the folder, "{in}" for the input
     bool OutputCreated;
 };
 
@@ -90,6 +90,7 @@ TEST_P(RunFailureTest, ReportsOnStandardErrorAndExitsOne) {
     std::vector<ErrorLine> expectedErrors = c.StderrLines;
     for (ErrorLine& line : expectedErrors) {
         if (size_t at = line.Text.find("{tmp}"); at != std::string::npos) line.Text.replace(at, 5, files.Folder());
+        if (size_t at = line.Text.find("{in}"); at != std::string::npos) line.Text.replace(at, 4, files.Input());
     }
 
     ProcessResult result = files.Run(c.Arguments);
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         // on the closed files with its own report.
         RunFailureCase{"PositionNotANumber", "[WORLDITEM i_gold]\nP=5,5\n\n[WORLDITEM i_gold]\nP=abc,5\n\n[EOF]\n",
                        With({"--input={in}", "--output={out}"}), StartedItemRun(),
-                       Concat(Report("Type mismatch: \"P=abc,5\" at line 5 of {tmp}/world.scp", 13, kItemLoaderLine),
+                       Concat(Report("Type mismatch: \"P=abc,5\" at line 5 of {in}", 13, kItemLoaderLine),
                               Report("Bad file name or number", 52, kFilterEngineLine)),
                        true}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -141,6 +142,7 @@ struct SameFileCase {
     const char* Name;
     std::string Output;  // relative to {tmp} unless absolute
     bool RunInFolder;    // the batch starts in {tmp}
+    bool ThroughSymbolicLink = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const SameFileCase& c) { return out << c.Name; }
@@ -152,7 +154,8 @@ TEST_P(SameFileTest, IsRefusedWithFileAlreadyOpen) {
     BatchFiles files;
     std::filesystem::path folder = files.Folder();
     std::filesystem::create_directory(folder / "sub");
-    std::filesystem::create_symlink(files.Input(), folder / "link.scp");
+    bool linked = MakeSymbolicLink(files.Input(), files.Folder() + "/link.scp");
+    if (c.ThroughSymbolicLink && !linked) GTEST_SKIP() << "this system makes no symbolic link here";
     std::filesystem::create_hard_link(files.Input(), folder / "hard.scp");
     SpawnOptions options;
     if (c.RunInFolder) options.WorkingDirectory = files.Folder();
@@ -169,10 +172,10 @@ TEST_P(SameFileTest, IsRefusedWithFileAlreadyOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SameFileTest,
                          ::testing::Values(SameFileCase{"SamePath", "world.scp", false},
-                                           SameFileCase{"SymbolicLink", "link.scp", false},
+                                           SameFileCase{"SymbolicLink", "link.scp", false, true},
                                            SameFileCase{"HardLink", "hard.scp", false},
                                            SameFileCase{"RelativePath", "world.scp", true},
-                                           SameFileCase{"RelativeThroughLink", "./link.scp", true},
+                                           SameFileCase{"RelativeThroughLink", "./link.scp", true, true},
                                            SameFileCase{"OtherSpelling", "sub/..//./world.scp", false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 

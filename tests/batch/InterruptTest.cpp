@@ -2,10 +2,11 @@
 // terminal on standard error shows the progress line. The input is a named
 // pipe the test feeds, so the run is certainly still going when the test acts;
 // a pipe also shows that the run reads its input once, first object included.
+// On Windows the test sends the console's Ctrl-C event to the run.
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,21 +27,28 @@ std::vector<std::string> ObjectLines(const std::string& code, int x) {
 
 class PipedRunTest : public ::testing::Test {
 protected:
-    PipedRunTest() : pipe_(files_.Folder() + "/feed.scp") {}
+    PipedRunTest() : pipe_(files_.Folder()) {}
 
     // The run has taken everything fed so far and waits for more.
-    ::testing::AssertionResult Feed(BatchProcess& process, const std::string& bytes) {
+    ::testing::AssertionResult Feed([[maybe_unused]] BatchProcess& process, const std::string& bytes) {
         if (!pipe_.Write(bytes)) return ::testing::AssertionFailure() << "cannot write the pipe";
+#ifdef _WIN32
+        // Windows shows neither what a pipe's reader has taken nor whether a
+        // process waits in a read; handling two small objects takes the run
+        // well under a millisecond, so it waits again long before this ends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+#else
         if (!WaitFor([&] { return pipe_.Drained() && process.IsSleeping(); })) {
             return ::testing::AssertionFailure() << "the run did not take its input";
         }
+#endif
         return ::testing::AssertionSuccess();
     }
 
     // A pipe cannot be read twice, so contents cannot follow their holder.
     std::vector<std::string> Arguments() const {
-        return files_.Expand({"--input=" + files_.Folder() + "/feed.scp", "--output={out}", "--list={list}",
-                              "--items=equal", "--contents=own-lines"});
+        return files_.Expand(
+            {"--input=" + pipe_.Path(), "--output={out}", "--list={list}", "--items=equal", "--contents=own-lines"});
     }
 
     BatchFiles files_;
@@ -53,7 +61,13 @@ TEST_F(PipedRunTest, InterruptHaltsAtTheNextObjectAndKeepsWhatWasWritten) {
     ASSERT_TRUE(process.Started());
     ASSERT_TRUE(Feed(process, Object("i_first", 1) + Object("i_torch", 2)));
 
-    process.SendSignal(SIGINT);
+    process.Interrupt();
+#ifdef _WIN32
+    // Windows runs the console handler on a thread it starts for the event,
+    // after the event has been sent: give that thread time to run before the
+    // next object arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+#endif
     // The halt is seen while the run looks for the next header, so that
     // object is still handled; the one after it is never read.
     ASSERT_TRUE(pipe_.Write(Object("i_second", 3) + Object("i_never", 4) + "[EOF]\n"));
@@ -75,6 +89,9 @@ TEST_F(PipedRunTest, InterruptHaltsAtTheNextObjectAndKeepsWhatWasWritten) {
     EXPECT_EQ(ReadBytes(files_.Output()), CrLfLines(expectedOutput));
 }
 
+#ifndef _WIN32
+// Windows has no pseudo-terminal to give the run as its standard error (a
+// console cannot be read back byte for byte), so this one is POSIX only.
 TEST_F(PipedRunTest, TerminalShowsTheProgressLineInPlace) {
     ASSERT_TRUE(pipe_.IsOpen());
     SpawnOptions options;
@@ -97,6 +114,7 @@ TEST_F(PipedRunTest, TerminalShowsTheProgressLineInPlace) {
     EXPECT_EQ(lines[6], "Removed 0 items.");
     EXPECT_EQ(lines[9], "Processed 3 items.");
 }
+#endif
 
 }  // namespace
 }  // namespace scrubwell::testing

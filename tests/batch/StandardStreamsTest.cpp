@@ -50,12 +50,12 @@ TEST_P(StandardStreamTest, CarriesTheWorldAndNothingElse) {
         options.StdoutPath = redirect;
         options.StdoutAppends = c.Out == Stdout::Appended;
     }
-    PipeInput pipe(files.Folder() + "/feed");
+    PipeInput pipe(files.Folder());
     if (c.In == Stdin::WorldFile) options.StdinPath = files.Input();
     if (c.In == Stdin::NamedPipe) {
         ASSERT_TRUE(pipe.IsOpen());
         ASSERT_TRUE(pipe.Write(files.InputBytes()));
-        options.StdinPath = files.Folder() + "/feed";
+        options.StdinPath = pipe.Path();
     }
     std::vector<std::string> arguments = {"--input=" + c.InputArgument, "--output=" + c.OutputArgument};
     arguments.insert(arguments.end(), filters.begin(), filters.end());

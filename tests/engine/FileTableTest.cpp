@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -231,14 +233,24 @@ TEST_P(OpenErrorTest, FailsWithTheNumberOfItsKindAndCreatesNothing) {
     }
 }
 
+// Windows tells a missing folder, and a plain file used as one, from a
+// missing file; POSIX says ENOENT for the first and ENOTDIR for the second.
+#ifdef _WIN32
+constexpr int32_t kMissingFolderOnRead = kPathNotFound;
+constexpr int32_t kUnderAPlainFileOnRead = kPathNotFound;
+#else
+constexpr int32_t kMissingFolderOnRead = kFileNotFound;
+constexpr int32_t kUnderAPlainFileOnRead = kPathFileAccessError;
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, OpenErrorTest,
     ::testing::Values(OpenErrorCase{"MissingInput", false, "missing.scp", kFileNotFound},
-                      OpenErrorCase{"InputInAMissingFolder", false, "nowhere/missing.scp", kFileNotFound},
+                      OpenErrorCase{"InputInAMissingFolder", false, "nowhere/missing.scp", kMissingFolderOnRead},
                       OpenErrorCase{"FolderAsInput", false, "folder", kPathFileAccessError},
                       OpenErrorCase{"OutputInAMissingFolder", true, "nowhere/out.scp", kPathNotFound},
                       OpenErrorCase{"FolderAsOutput", true, "folder", kPathFileAccessError},
-                      OpenErrorCase{"InputUnderAPlainFile", false, "plain/x", kPathFileAccessError}),
+                      OpenErrorCase{"InputUnderAPlainFile", false, "plain/x", kUnderAPlainFileOnRead}),
     [](const ::testing::TestParamInfo<OpenErrorCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(FileTableTest, EmptyPathIsRefused) {
@@ -247,6 +259,8 @@ TEST_F(FileTableTest, EmptyPathIsRefused) {
     EXPECT_FALSE(testing::AnyFileOpen(files));
 }
 
+#ifndef _WIN32
+// Windows' counterpart, a file held without sharing, is in WindowsFileTest.
 TEST_F(FileTableTest, UnreadableOrUnwritableFileGives75) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes regardless of permissions";
     WriteBytes(dir.File("locked"), "keep\r\n");
@@ -260,6 +274,7 @@ TEST_F(FileTableTest, UnreadableOrUnwritableFileGives75) {
     ::chmod(dir.File("locked").c_str(), 0600);
     EXPECT_EQ(ReadBytes(dir.File("locked")), "keep\r\n");
 }
+#endif
 
 TEST_F(FileTableTest, FullDeviceReportsDiskFullAtTheLatestWhenClosed) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";

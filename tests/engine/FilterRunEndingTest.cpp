@@ -145,8 +145,9 @@ TEST_F(FilterRunEndingTest, ExistingOutputIsNotEmptiedWhenTheInputIsMissing) {
 
 TEST_F(FilterRunEndingTest, SameFileAsInputAndOutputIsRefusedAndTheInputKept) {
     WriteBytes(inputPath, kFiveObjects);
-    std::filesystem::create_symlink(inputPath, dir.File("link.scp"));
-    for (const std::string& output : {inputPath, dir.File("link.scp")}) {
+    std::vector<std::string> outputs = {inputPath};
+    if (testing::MakeSymbolicLink(inputPath, dir.File("link.scp"))) outputs.push_back(dir.File("link.scp"));
+    for (const std::string& output : outputs) {
         host.Status.clear();
         LookBusy();
         EXPECT_EQ(run.RunFilter(kItemsEqual, inputPath, output), RunOutcome::Failed);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -23,7 +22,8 @@ const std::string kInputBytes = "[WORLDITEM i_torch]\r\nP=1,2\r\n\r\n[EOF]\r\n";
 
 struct SpellingCase {
     const char* Name;
-    // Another way to reach the input file, made inside the folder.
+    // Another way to reach the input file, made inside the folder; empty
+    // when this system cannot make one.
     std::function<std::string(const TempDir&)> Spelling;
 };
 
@@ -45,6 +45,7 @@ TEST_P(SameFileTest, WriteIsRefusedWith55AndTheInputStaysWhole) {
     Result<int32_t> input = files.OpenForRead(inputPath);
     ASSERT_TRUE(input.ok());
     std::string spelling = GetParam().Spelling(dir);
+    if (spelling.empty()) GTEST_SKIP() << "no such spelling can be made here";
 
     Result<int32_t> output = files.OpenForWrite(spelling);
     ASSERT_FALSE(output.ok()) << spelling;
@@ -63,7 +64,9 @@ TEST_P(SameFileTest, TheSameSpellingIsAcceptedOnceTheInputIsClosed) {
     Result<int32_t> input = files.OpenForRead(inputPath);
     ASSERT_TRUE(input.ok());
     ASSERT_FALSE(files.Close(input.value()));
-    Result<int32_t> output = files.OpenForWrite(GetParam().Spelling(dir));
+    std::string spelling = GetParam().Spelling(dir);
+    if (spelling.empty()) GTEST_SKIP() << "no such spelling can be made here";
+    Result<int32_t> output = files.OpenForWrite(spelling);
     ASSERT_TRUE(output.ok());
     EXPECT_FALSE(files.Close(output.value()));
 }
@@ -74,14 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{"SamePath", [](const TempDir& d) { return d.File("in.scp"); }},
         SpellingCase{"SymbolicLink",
                      [](const TempDir& d) {
-                         std::filesystem::create_symlink(d.File("in.scp"), d.File("link.scp"));
-                         return d.File("link.scp");
+                         return testing::MakeSymbolicLink(d.File("in.scp"), d.File("link.scp")) ? d.File("link.scp")
+                                                                                                 : std::string();
                      }},
         SpellingCase{"HardLink",
                      [](const TempDir& d) {
                          std::filesystem::create_hard_link(d.File("in.scp"), d.File("hard.scp"));
                          return d.File("hard.scp");
                      }},
+        // None on Windows when the folder is on another drive than the working folder.
         SpellingCase{"RelativePath",
                      [](const TempDir& d) {
                          return std::filesystem::relative(d.File("in.scp"), std::filesystem::current_path()).string();
@@ -96,8 +100,9 @@ TEST(SameFileForWriting, ASecondWriterOfTheSameFileIsRefused) {
     Result<int32_t> first = files.OpenForWrite(dir.File("out.scp"));
     ASSERT_TRUE(first.ok());
     ASSERT_FALSE(files.WriteLine(first.value(), "kept"));
-    std::filesystem::create_symlink(dir.File("out.scp"), dir.File("link.scp"));
-    Result<int32_t> second = files.OpenForWrite(dir.File("link.scp"));
+    // The same name again where the system makes no links.
+    bool linked = testing::MakeSymbolicLink(dir.File("out.scp"), dir.File("link.scp"));
+    Result<int32_t> second = files.OpenForWrite(dir.File(linked ? "link.scp" : "out.scp"));
     ASSERT_FALSE(second.ok());
     EXPECT_EQ(second.failure().Number, kFileAlreadyOpen);
     EXPECT_FALSE(files.Close(first.value()));
