@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "LineEnds.h"
 #include "TextToInteger.h"
 
 namespace scrubwell {
@@ -80,6 +81,16 @@ PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, i
     y = values[1];
     facet = pieces >= 4 ? values[3] : 0;
     return PlainPosition::Set;
+}
+
+// The rest of the line at 'offset' after its key: up to the LF, less a CR
+// before it; a last line without an LF keeps all its bytes.
+std::optional<std::string_view> ValueOfLineAt(std::string_view bytes, size_t offset, size_t keyBytes) {
+    if (offset == kNoLine) return std::nullopt;
+    std::string_view rest = bytes.substr(offset + keyBytes);
+    size_t lf = FindByte(rest, '\n', 0);
+    if (lf == rest.size()) return rest;
+    return rest.substr(0, lf > 0 && rest[lf - 1] == '\r' ? lf - 1 : lf);
 }
 
 // Line ends before 'offset': the position line's distance from the header.
@@ -169,6 +180,8 @@ Status WorldReader::TakePositionLine(std::string_view line, const std::function<
 
 void WorldReader::ReadNext(WorldObject& target) {
     std::string_view headerLine;
+    lastSerial_.reset();
+    lastContainer_.reset();
     if (FindHeader(headerLine) != Step::Header) {
         target.Clear();
         return;
@@ -181,13 +194,17 @@ void WorldReader::ReadNext(WorldObject& target) {
 
     positionLines_.clear();
     positionSet_ = false;
-    Result<BlockRead> block = input->ReadBlock(positionLines_, kMaxBlockBytes);
+    Result<BlockRead> block = input->ReadBlock(positionLines_, kMaxBlockBytes, findSerials_);
     if (!block) {
         Fail(block.failure());
         target.Clear();
         return;
     }
     const BlockRead& read = block.value();
+    if (findSerials_) {
+        lastSerial_ = ValueOfLineAt(read.Bytes, read.SerialLine, 7);
+        lastContainer_ = ValueOfLineAt(read.Bytes, read.ContainerLine, 5);
+    }
     target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
     for (size_t offset : positionLines_) {
