@@ -66,7 +66,9 @@ public:
 
 private:
     enum class Step { Header, EndOfObjects, Failed };
-    Step FindHeader(std::string_view& line);
+    // On a header: 'line' is it as read, 'trimmed' without its blanks, and
+    // 'input' the reader, fetched after the events ran.
+    Step FindHeader(std::string_view& line, std::string_view& trimmed, LineReader*& input);
     // The line number is worked out only for a failure report.
     Status TakePositionLine(std::string_view line, const std::function<int64_t()>& lineNumber);
     void Fail(const Failure& failure);
