@@ -110,7 +110,8 @@ PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, i
 std::optional<std::string_view> ValueOfLineAt(std::string_view bytes, size_t offset, size_t keyBytes) {
     if (offset == kNoLine) return std::nullopt;
     std::string_view rest = bytes.substr(offset + keyBytes);
-    size_t lf = FindByte(rest, '\n', 0);
+    // Short lines: the inline search beats a library call.
+    size_t lf = static_cast<size_t>(FindLineFeed(rest.data(), rest.data() + rest.size()) - rest.data());
     if (lf == rest.size()) return rest;
     return rest.substr(0, lf > 0 && rest[lf - 1] == '\r' ? lf - 1 : lf);
 }
