@@ -1,17 +1,24 @@
 #include "ContainerSerial.h"
 
+#include <array>
+#include <cstdint>
+
 namespace scrubwell {
 
 namespace {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Every serial's every digit goes through here: a table lookup instead of
+// three range tests. 0xFF: not a hex digit.
+constexpr auto kHexDigitValues = [] {
+    std::array<uint8_t, 256> values{};
+    values.fill(0xFF);
+    for (int c = '0'; c <= '9'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 10);
+    return values;
+}();
 
 }  // namespace
 
@@ -23,8 +30,8 @@ std::optional<uint64_t> ParseSerial(std::string_view value) {
     if (value.empty() || value.size() > 16) return std::nullopt;
     uint64_t serial = 0;
     for (char c : value) {
-        int digit = HexDigitValue(c);
-        if (digit < 0) return std::nullopt;
+        uint8_t digit = kHexDigitValues[static_cast<unsigned char>(c)];
+        if (digit == 0xFF) return std::nullopt;
         serial = (serial << 4) | static_cast<uint64_t>(digit);
     }
     return serial;

@@ -15,17 +15,22 @@ class HolderCandidates {
 public:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-    explicit HolderCandidates(size_t references) {
-        size_t capacity = 16;
-        while (capacity < references * 2) capacity *= 2;
-        slots_.assign(capacity, Slot{});
-        mask_ = capacity - 1;
-    }
+    // Sized by the distinct serials that arrive, not by the references: many
+    // objects share one container, and a table for every reference would be
+    // the run's largest allocation.
+    HolderCandidates() : slots_(16), mask_(15) {}
 
     void AddContainer(uint64_t serial) {
         Slot& slot = SlotFor(serial);
+        if (slot.Used) return;
+        if ((used_ + 1) * 2 > slots_.size()) {
+            Grow();
+            AddContainer(serial);
+            return;
+        }
         slot.Serial = serial;
         slot.Used = true;
+        ++used_;
     }
 
     void OfferCarrier(uint64_t serial, uint32_t ordinal) {
@@ -59,8 +64,18 @@ private:
         return slots_[at];
     }
 
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.Used) SlotFor(slot.Serial) = slot;
+        }
+    }
+
     std::vector<Slot> slots_;
     size_t mask_ = 0;
+    size_t used_ = 0;
 };
 
 template <typename T>
@@ -96,7 +111,7 @@ void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> 
 }
 
 void ContentsIndex::FindHolders() {
-    HolderCandidates candidates(references_.size());
+    HolderCandidates candidates;
     for (const Reference& reference : references_) candidates.AddContainer(reference.Container);
     for (uint32_t ordinal = 0; ordinal < narrowSerials_.size(); ++ordinal) {
         if (narrowSerials_[ordinal] != kNone) candidates.OfferCarrier(narrowSerials_[ordinal], ordinal);

@@ -10,8 +10,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::optional<uint64_t> SerialAfter(const WorldObject& object, std::string_view key) {
-    std::optional<std::string_view> value = object.FirstValueOf(key);
+std::optional<uint64_t> SerialOf(std::optional<std::string_view> value) {
     return value ? ParseSerial(*value) : std::nullopt;
 }
 
@@ -62,6 +61,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     const int32_t startX = working.X, startY = working.Y, startFacet = working.Facet;
     index.SetStartingPlace(VerdictsOn(options, working).PlaceSelected, VerdictsOn(options, working).FacetSelected);
     reader_.Attach(firstPassFileNumber_, 0);
+    reader_.SetFindSerials(true);
     RunOutcome outcome = RunOutcome::Completed;
     for (;;) {
         if (abandoned_) {
@@ -70,6 +70,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
         }
         Result<bool> atEnd = engine_.Files.AtEnd(firstPassFileNumber_);
         if (!atEnd) {
+            reader_.SetFindSerials(false);
             Fail(atEnd.failure());
             return RunOutcome::Failed;
         }
@@ -81,13 +82,14 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
         reader_.ReadNext(currentObject_);
         if (currentObject_.IsEmpty()) continue;
         ++ReadingCount;
-        index.Add(SerialAfter(currentObject_, "SERIAL="), SerialAfter(currentObject_, "CONT="),
+        index.Add(SerialOf(reader_.LastSerialValue()), SerialOf(reader_.LastContainerValue()),
                   VerdictsOn(options, currentObject_));
     }
     currentObject_.Clear();
     engine_.Files.Close(firstPassFileNumber_);
     firstPassFileNumber_ = 0;
     ReadingCount = 0;
+    reader_.SetFindSerials(false);
     reader_.Attach(inputFileNumber_, outputFileNumber_);
     reader_.SetInheritedPosition(startX, startY, startFacet);
     if (outcome == RunOutcome::Completed) index.Resolve();

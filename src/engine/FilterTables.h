@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -64,14 +65,31 @@ public:
     bool IsOnFacet(const WorldObject& object) const { return object.Facet == FacetNumber; }
 
 private:
-    // Item codes are short; FNV-1a over them costs less than the library's
-    // general string hash, and the codes in use are few.
+    // Item codes are short and the codes in use are few: the length and the
+    // first and last eight bytes tell them apart well enough, at a cost that
+    // does not grow with the code.
     struct TransparentHash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const {
-            uint64_t hash = 14695981039346656037ull;
-            for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-            return static_cast<size_t>(hash);
+            const char* bytes = text.data();
+            const size_t size = text.size();
+            uint64_t head = 0;
+            uint64_t tail = 0;
+            if (size >= 8) {
+                std::memcpy(&head, bytes, 8);
+                std::memcpy(&tail, bytes + size - 8, 8);
+            } else if (size >= 4) {
+                uint32_t first = 0;
+                uint32_t last = 0;
+                std::memcpy(&first, bytes, 4);
+                std::memcpy(&last, bytes + size - 4, 4);
+                head = first | (static_cast<uint64_t>(last) << 32);
+            } else if (size > 0) {
+                head = static_cast<unsigned char>(bytes[0]) | (static_cast<uint64_t>(static_cast<unsigned char>(bytes[size / 2])) << 8) |
+                       (static_cast<uint64_t>(static_cast<unsigned char>(bytes[size - 1])) << 16);
+            }
+            uint64_t hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
+            return static_cast<size_t>(hash ^ (hash >> 29));
         }
     };
     void RebuildItemIndex() const;

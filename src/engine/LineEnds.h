@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -35,9 +36,32 @@ struct ChunkMasks {
 
 constexpr size_t kChunkBytes = 64;
 
+// Where a block read's chunk loop stands between calls (see ChunkScan.h).
+constexpr size_t kNoLine = ~size_t{0};
+
+struct ChunkScanState {
+    size_t Scan = 0;       // the next chunk
+    size_t LineStart = 0;  // the line after the last LF seen
+    size_t KeepFrom = 0;   // the block's first byte: line offsets count from here
+    size_t MaxBytes = 0;
+    int64_t LinesRead = 0;
+    bool EveryEndIsCrLf = true;
+    std::vector<size_t>* PositionLines = nullptr;
+    size_t SerialLine = kNoLine;     // the first SERIAL= line, when serials are wanted
+    size_t ContainerLine = kNoLine;  // the first CONT= line, likewise
+};
+
+// EmptyLine: LineStart is the empty line that ends the block. NeedBytes: fewer
+// than a chunk and its look-ahead are left. TooLong: the block passed MaxBytes.
+enum class ChunkScanStop { EmptyLine, NeedBytes, TooLong };
+
+// Kept out of line, so that the AVX2 loop calls no code compiled for it.
+void NotePositionLine(std::vector<size_t>& positionLines, size_t offset);
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SCRUBWELL_HAVE_AVX2_CHUNKS 1
 ChunkMasks ClassifyChunkAvx2(const char* from);
+ChunkScanStop ScanChunksAvx2(const char* data, size_t end, ChunkScanState& state, bool serials);
 bool CpuHasAvx2();
 #endif
 

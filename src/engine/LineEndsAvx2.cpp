@@ -3,6 +3,11 @@
 #if defined(SCRUBWELL_HAVE_AVX2_CHUNKS)
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 namespace scrubwell {
 
 // Twice the bytes per instruction of the SSE2 form, on the processors that
@@ -32,4 +37,29 @@ bool CpuHasAvx2() {
 }
 
 }  // namespace scrubwell
+
+// Everything defined from here on is compiled for AVX2 (and the popcount and
+// leading-zero instructions that come with it); the standard headers above
+// are not.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt,lzcnt,bmi"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt,lzcnt,bmi")
+#endif
+#define SCRUBWELL_CHUNK_SCAN_AVX2 1
+#include "ChunkScan.h"
+
+namespace scrubwell {
+
+ChunkScanStop ScanChunksAvx2(const char* data, size_t end, ChunkScanState& state, bool serials) {
+    return serials ? ScanChunksWith<true>(data, end, state) : ScanChunksWith<false>(data, end, state);
+}
+
+}  // namespace scrubwell
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 #endif

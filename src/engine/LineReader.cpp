@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ChunkScan.h"
 #include "LineEnds.h"
 
 namespace scrubwell {
@@ -109,116 +110,112 @@ Result<std::string_view> LineReader::ReadLine() {
     }
 }
 
-// A line start tells what the line is by its first two bytes: an empty line
-// ends the block, "P=" begins a position line.
-LineReader::LineKind LineReader::KindOfLineAt(size_t at) const {
+void NotePositionLine(std::vector<size_t>& positionLines, size_t offset) { positionLines.push_back(offset); }
+
+// Whether the bytes buffered so far tell what the line at 'at' is: they do
+// unless they could still become the start of an empty line or a key.
+bool LineReader::CanJudgeLineAt(size_t at, bool serials) const {
     size_t available = end_ - at;
-    if (available == 0) return LineKind::Other;
-    char first = buffer_[at];
-    if (first == '\n') return LineKind::Empty;
-    if (available < 2) return LineKind::Other;
-    char second = buffer_[at + 1];
-    if (first == '\r' && second == '\n') return LineKind::Empty;
-    if (first == 'P' && second == '=') return LineKind::Position;
-    return LineKind::Other;
+    if (available >= kSerialKeyBytes) return true;
+    if (available == 0) return false;
+    std::string_view start(buffer_.data() + at, available);
+    auto couldBecome = [&](std::string_view key) { return key.size() > available && key.starts_with(start); };
+    if (couldBecome("\r\n") || couldBecome("P=")) return false;
+    return !serials || !(couldBecome("SERIAL=") || couldBecome("CONT="));
 }
 
-// Whether the bytes buffered so far tell what the line at 'at' is.
-bool LineReader::CanJudgeLineAt(size_t at) const {
-    size_t available = end_ - at;
-    if (available >= 2) return true;
-    return available == 1 && buffer_[at] != '\r' && buffer_[at] != 'P';
+namespace {
+
+ChunkScanStop ScanChunks(const char* data, size_t end, ChunkScanState& state, bool serials) {
+#if defined(SCRUBWELL_HAVE_AVX2_CHUNKS)
+    static const bool avx2 = CpuHasAvx2();
+    if (avx2) return ScanChunksAvx2(data, end, state, serials);
+#endif
+    return serials ? ScanChunksWith<true>(data, end, state) : ScanChunksWith<false>(data, end, state);
 }
 
-Result<BlockRead> LineReader::ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes) {
+}  // namespace
+
+Result<BlockRead> LineReader::ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes, bool findSerials) {
     BlockRead block;
     block.HeaderLineNumber = lineNumber_;
     keepFrom_ = lastLineStart_;  // the header line stays in the buffer with its block
-    bool everyEndIsCrLf = lastLineHadCr_;
-    int64_t linesRead = 0;
-    // Every LF before 'scan' has been seen; 'lineStart' begins the line after
-    // the last one, and that line has been judged. Offsets, not pointers, since
-    // a refill moves the bytes.
-    size_t lineStart = begin_;
-    size_t scan = begin_;
+    ChunkScanState state;
+    state.EveryEndIsCrLf = lastLineHadCr_;
+    state.MaxBytes = maxBytes;
+    state.PositionLines = &positionLines;
+    // Every LF before state.Scan has been seen; state.LineStart begins the
+    // line after the last one, and that line has been judged. Offsets, not
+    // pointers, since a refill moves the bytes.
+    state.LineStart = begin_;
+    state.Scan = begin_;
     auto refill = [&]() -> Status {
         size_t before = keepFrom_;
         if (Status failed = Refill()) return failed;
         size_t shift = before - keepFrom_;
-        lineStart -= shift;
-        scan -= shift;
+        state.LineStart -= shift;
+        state.Scan -= shift;
         return std::nullopt;
     };
     auto finish = [&](bool endedByEmptyLine) {
-        block.EveryLineEndIsCrLf = everyEndIsCrLf;
+        block.EveryLineEndIsCrLf = state.EveryEndIsCrLf;
         block.EndedByEmptyLine = endedByEmptyLine;
-        return FinishBlock(block, linesRead, maxBytes);
+        block.SerialLine = state.SerialLine;
+        block.ContainerLine = state.ContainerLine;
+        return FinishBlock(block, state.LinesRead, maxBytes);
     };
-    // Ends the block when the line at lineStart is empty; notes a position line.
+    // Ends the block when the line at LineStart is empty; notes the lines
+    // worth noting.
     auto judge = [&]() {
-        LineKind kind = KindOfLineAt(lineStart);
-        if (kind == LineKind::Position) positionLines.push_back(lineStart - keepFrom_);
+        size_t at = state.LineStart;
+        LineKind kind = LineKindAt(buffer_.data() + at, end_ - at, findSerials);
+        size_t offset = at - keepFrom_;
+        if (kind == LineKind::Position) positionLines.push_back(offset);
+        if (kind == LineKind::Serial && state.SerialLine == kNoLine) state.SerialLine = offset;
+        if (kind == LineKind::Container && state.ContainerLine == kNoLine) state.ContainerLine = offset;
         if (kind != LineKind::Empty) return false;
-        size_t lf = buffer_[lineStart] == '\n' ? lineStart : lineStart + 1;
-        everyEndIsCrLf = everyEndIsCrLf && lf > lineStart;
-        ++linesRead;
+        size_t lf = buffer_[at] == '\n' ? at : at + 1;
+        state.EveryEndIsCrLf = state.EveryEndIsCrLf && lf > at;
+        ++state.LinesRead;
         begin_ = lf + 1;
         return true;
     };
 
-    while (!eof_ && !CanJudgeLineAt(lineStart)) {
+    while (!eof_ && !CanJudgeLineAt(state.LineStart, findSerials)) {
         if (Status failed = refill()) return *failed;
     }
     if (judge()) return finish(true);
-    // 64 bytes at a time: only LFs followed by a byte that may open an empty
-    // or a position line are looked at one by one; the others are counted,
-    // and checked for their CR, all at once.
+    state.KeepFrom = keepFrom_;
     for (;;) {
-        if (end_ - scan < kChunkBytes + 2) {
+        if (end_ - state.Scan < kChunkBytes + kChunkLookAhead) {
             // Too few bytes for a chunk: take the complete lines one by one, and
             // read on only for a line that is not complete yet (the input may be
             // a pipe that delivers a block and then waits).
-            const char* found = FindLineFeed(buffer_.data() + scan, buffer_.data() + end_);
+            const char* found = FindLineFeed(buffer_.data() + state.Scan, buffer_.data() + end_);
             size_t lf = static_cast<size_t>(found - buffer_.data());
-            if (lf < end_ && (eof_ || CanJudgeLineAt(lf + 1))) {
-                ++linesRead;
-                everyEndIsCrLf = everyEndIsCrLf && lf > lineStart && buffer_[lf - 1] == '\r';
-                lineStart = scan = lf + 1;
+            if (lf < end_ && (eof_ || CanJudgeLineAt(lf + 1, findSerials))) {
+                ++state.LinesRead;
+                state.EveryEndIsCrLf = state.EveryEndIsCrLf && lf > state.LineStart && buffer_[lf - 1] == '\r';
+                state.LineStart = state.Scan = lf + 1;
                 if (judge()) return finish(true);
                 continue;
             }
             if (eof_) break;
-            if (lf == end_) scan = end_;  // nothing before the end holds an LF
+            if (lf == end_) state.Scan = end_;  // nothing before the end holds an LF
             if (Status failed = refill()) return *failed;
+            state.KeepFrom = keepFrom_;
             continue;
         }
-        size_t chunk = scan;
-        ChunkMasks masks = ClassifyChunk(buffer_.data() + chunk);
-        uint64_t crBeforeChunk = chunk > lineStart && buffer_[chunk - 1] == '\r';
-        uint64_t crBefore = (masks.CarriageReturns << 1) | crBeforeChunk;
-        scan += kChunkBytes;
-        for (uint64_t notable = masks.LineFeeds & masks.BeforeNotable; notable != 0; notable &= notable - 1) {
-            uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(notable));
-            lineStart = chunk + bit + 1;
-            LineKind kind = KindOfLineAt(lineStart);
-            if (kind == LineKind::Position) positionLines.push_back(lineStart - keepFrom_);
-            if (kind != LineKind::Empty) continue;
-            uint64_t upToHere = bit == 63 ? ~0ull : (2ull << bit) - 1;
-            linesRead += CountBits(masks.LineFeeds & upToHere);
-            everyEndIsCrLf = everyEndIsCrLf && (masks.LineFeeds & upToHere & ~crBefore) == 0;
+        ChunkScanStop stop = ScanChunks(buffer_.data(), end_, state, findSerials);
+        if (stop == ChunkScanStop::EmptyLine) {
             judge();  // counts the empty line and moves past it
             return finish(true);
         }
-        if (masks.LineFeeds != 0) {
-            linesRead += CountBits(masks.LineFeeds);
-            everyEndIsCrLf = everyEndIsCrLf && (masks.LineFeeds & ~crBefore) == 0;
-            lineStart = chunk + 64 - static_cast<size_t>(__builtin_clzll(masks.LineFeeds));
-        }
-        if (scan - keepFrom_ > maxBytes) return TooLong("a block");
+        if (stop == ChunkScanStop::TooLong) return TooLong("a block");
     }
-    if (lineStart < end_) {  // a last line without a line end
-        ++linesRead;
-        everyEndIsCrLf = false;
+    if (state.LineStart < end_) {  // a last line without a line end
+        ++state.LinesRead;
+        state.EveryEndIsCrLf = false;
     }
     begin_ = end_;
     return finish(false);

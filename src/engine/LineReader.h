@@ -27,6 +27,11 @@ struct BlockRead {
     bool EveryLineEndIsCrLf = true;
     bool EndedByEmptyLine = false;
     int64_t HeaderLineNumber = 0;
+    // Offsets (from the start of the header line) of the first line that
+    // begins with "SERIAL=" and of the first that begins with "CONT=", when
+    // they were asked for; kNoLine when there is none.
+    size_t SerialLine = ~size_t{0};
+    size_t ContainerLine = ~size_t{0};
 };
 
 class LineReader {
@@ -53,8 +58,9 @@ public:
     // the first empty line, which is used up, or the end of the input. The
     // offsets (from the start of the header line) of lines that begin with
     // "P=" are appended to 'positionLines'. The views stay valid until the
-    // next read. Fails with Out of memory past 'maxBytes'.
-    Result<BlockRead> ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes);
+    // next read. Fails with Out of memory past 'maxBytes'. With 'findSerials'
+    // the block's first SERIAL= and CONT= lines are found on the same pass.
+    Result<BlockRead> ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes, bool findSerials = false);
 
     // Before anything is read: when the input begins with 'prefix', those
     // bytes are used up (they belong to no line) and true is returned.
@@ -65,9 +71,7 @@ public:
     int Close();  // 0, or the system's error code
 
 private:
-    enum class LineKind { Other, Empty, Position };
-    LineKind KindOfLineAt(size_t at) const;
-    bool CanJudgeLineAt(size_t at) const;
+    bool CanJudgeLineAt(size_t at, bool serials) const;
     Result<BlockRead> FinishBlock(BlockRead& block, int64_t linesRead, size_t maxBytes);
     Status Refill();
     Result<bool> AtEndAfterRefill();

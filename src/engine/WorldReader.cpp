@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "LineEnds.h"
 #include "TextToInteger.h"
 
 namespace scrubwell {
@@ -53,33 +54,66 @@ enum class PlainPosition { Set, Ordinary, NeedsConversion };
 // One pass over a position line from 'at' (its "P=") to its line end, for the
 // common case where the pieces that are read (the first, second and fourth)
 // are plain runs of digits. Anything else is left to the general conversion.
+// A piece is plain when it is one to nine digits; the third is never read, so
+// it is only skipped.
 PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y, int32_t& facet) {
+    const char* next = bytes.data() + at + 2;
+    const char* const end = bytes.data() + bytes.size();
     int32_t values[4] = {0, 0, 0, 0};
-    int digits[4] = {0, 0, 0, 0};
-    bool plain[4] = {true, true, true, true};
-    size_t piece = 0;
-    for (size_t i = at + 2; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c == '\n' || (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) break;
-        if (c == ',') {
-            if (++piece == 4) break;  // later pieces are never read
-            continue;
+    bool usable[4] = {false, false, false, false};
+    size_t pieces = 0;
+    bool lineEnded = false;
+    while (!lineEnded && pieces < 4) {
+        int32_t value = 0;
+        int digits = 0;
+        bool plain = true;
+        for (;;) {
+            if (next == end) {
+                lineEnded = true;
+                break;
+            }
+            char c = *next;
+            unsigned digit = static_cast<unsigned>(c - '0');
+            if (digit < 10) {
+                if (digits < 9) {
+                    value = value * 10 + static_cast<int32_t>(digit);
+                    ++digits;
+                } else {
+                    plain = false;
+                }
+            } else if (c == ',') {
+                ++next;
+                break;
+            } else if (c == '\n' || (c == '\r' && next + 1 < end && next[1] == '\n')) {
+                lineEnded = true;
+                break;
+            } else {
+                plain = false;
+            }
+            ++next;
         }
-        if (c >= '0' && c <= '9' && digits[piece] < 9) {
-            values[piece] = values[piece] * 10 + (c - '0');
-            ++digits[piece];
-        } else {
-            plain[piece] = false;
-        }
+        values[pieces] = value;
+        usable[pieces] = plain && digits > 0;
+        ++pieces;
     }
-    size_t pieces = piece + 1;
+    // Four pieces read with the line still going: later pieces are never read.
     if (pieces < 2) return PlainPosition::Ordinary;
-    auto usable = [&](size_t index) { return plain[index] && digits[index] > 0; };
-    if (!usable(0) || !usable(1) || (pieces >= 4 && !usable(3))) return PlainPosition::NeedsConversion;
+    if (!usable[0] || !usable[1] || (pieces >= 4 && !usable[3])) return PlainPosition::NeedsConversion;
     x = values[0];
     y = values[1];
     facet = pieces >= 4 ? values[3] : 0;
     return PlainPosition::Set;
+}
+
+// The rest of the line at 'offset' after its key: up to the LF, less a CR
+// before it; a last line without an LF keeps all its bytes.
+std::optional<std::string_view> ValueOfLineAt(std::string_view bytes, size_t offset, size_t keyBytes) {
+    if (offset == kNoLine) return std::nullopt;
+    std::string_view rest = bytes.substr(offset + keyBytes);
+    // Short lines: the inline search beats a library call.
+    size_t lf = static_cast<size_t>(FindLineFeed(rest.data(), rest.data() + rest.size()) - rest.data());
+    if (lf == rest.size()) return rest;
+    return rest.substr(0, lf > 0 && rest[lf - 1] == '\r' ? lf - 1 : lf);
 }
 
 // Line ends before 'offset': the position line's distance from the header.
@@ -103,11 +137,11 @@ void WorldReader::Fail(const Failure& failure) {
     host_.ReportFailure(failure, FailingPart::ItemLoader);
 }
 
-WorldReader::Step WorldReader::FindHeader(std::string_view& line) {
+WorldReader::Step WorldReader::FindHeader(std::string_view& line, std::string_view& header, LineReader*& input) {
     FileTable& files = readHandler_.Files();
     for (;;) {
         // Looked up on every pass: events that ran may have closed the files.
-        LineReader* input = files.ReaderOf(inputFileNumber_);
+        input = files.ReaderOf(inputFileNumber_);
         Result<bool> atEnd = input ? input->AtEnd() : files.AtEnd(inputFileNumber_);
         if (!atEnd) {
             Fail(atEnd.failure());
@@ -133,6 +167,7 @@ WorldReader::Step WorldReader::FindHeader(std::string_view& line) {
         }
         if (!trimmed.empty() && trimmed.front() == '[') {
             line = read.value();
+            header = trimmed;
             return Step::Header;
         }
     }
@@ -169,25 +204,31 @@ Status WorldReader::TakePositionLine(std::string_view line, const std::function<
 
 void WorldReader::ReadNext(WorldObject& target) {
     std::string_view headerLine;
-    if (FindHeader(headerLine) != Step::Header) {
+    std::string_view header;
+    LineReader* input = nullptr;
+    lastSerial_.reset();
+    lastContainer_.reset();
+    if (FindHeader(headerLine, header, input) != Step::Header) {
         target.Clear();
         return;
     }
-    LineReader* input = readHandler_.Files().ReaderOf(inputFileNumber_);
-    std::string_view header = TrimBlanks(headerLine);
     target.ItemCode.assign(ItemCodeOf(header));
     size_t headerOffset = static_cast<size_t>(header.data() - headerLine.data());
     bool headerAsWritten = header.size() == headerLine.size() && input->LastLineEndedWithCrLf();
 
     positionLines_.clear();
     positionSet_ = false;
-    Result<BlockRead> block = input->ReadBlock(positionLines_, kMaxBlockBytes);
+    Result<BlockRead> block = input->ReadBlock(positionLines_, kMaxBlockBytes, findSerials_);
     if (!block) {
         Fail(block.failure());
         target.Clear();
         return;
     }
     const BlockRead& read = block.value();
+    if (findSerials_) {
+        lastSerial_ = ValueOfLineAt(read.Bytes, read.SerialLine, 7);
+        lastContainer_ = ValueOfLineAt(read.Bytes, read.ContainerLine, 5);
+    }
     target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
     for (size_t offset : positionLines_) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "RunHost.h"
@@ -42,6 +44,15 @@ public:
     // reader then stops at once and returns an empty object.
     void SetAbandonFlag(const bool* abandoned) { abandoned_ = abandoned; }
 
+    // While set, each read also finds the object's first SERIAL= and CONT=
+    // values, on the same pass over its bytes (the first pass of a run whose
+    // contents follow their holder).
+    void SetFindSerials(bool findSerials) { findSerials_ = findSerials; }
+    // The rest of those lines of the last object read, as FirstValueOf gives
+    // them; views into the input's buffer, valid until the next read.
+    std::optional<std::string_view> LastSerialValue() const { return lastSerial_; }
+    std::optional<std::string_view> LastContainerValue() const { return lastContainer_; }
+
     const WorldObject& Working() const { return WorkingObject; }
     // Whether a position line of the last object read set the position.
     bool LastObjectHadPosition() const { return positionSet_; }
@@ -55,7 +66,9 @@ public:
 
 private:
     enum class Step { Header, EndOfObjects, Failed };
-    Step FindHeader(std::string_view& line);
+    // On a header: 'line' is it as read, 'trimmed' without its blanks, and
+    // 'input' the reader, fetched after the events ran.
+    Step FindHeader(std::string_view& line, std::string_view& trimmed, LineReader*& input);
     // The line number is worked out only for a failure report.
     Status TakePositionLine(std::string_view line, const std::function<int64_t()>& lineNumber);
     void Fail(const Failure& failure);
@@ -71,6 +84,9 @@ private:
     WorldObject WorkingObject;
     std::vector<size_t> positionLines_;
     bool positionSet_ = false;
+    bool findSerials_ = false;
+    std::optional<std::string_view> lastSerial_;
+    std::optional<std::string_view> lastContainer_;
 };
 
 }  // namespace scrubwell
