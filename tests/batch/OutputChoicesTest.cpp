@@ -30,6 +30,10 @@ class ShownTest : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(ShownTest, ShowsWhatTheOptionsAskFor) {
     const ShownCase& c = GetParam();
+#ifdef _WIN32
+    // Windows has no pseudo-terminal that gives the bytes back as written.
+    if (c.StderrOnTerminal) GTEST_SKIP() << "standard error on a terminal is tested on POSIX only";
+#endif
     BatchFiles files;
     std::vector<std::string> arguments = {"--output={out}"};
     arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
