@@ -202,17 +202,58 @@ Status WorldReader::TakePositionLine(std::string_view line, const std::function<
     return std::nullopt;
 }
 
+Status WorldReader::TakePositionLines(const BlockRead& read, std::span<const size_t> offsets) {
+    for (size_t offset : offsets) {
+        PlainPosition plain = ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+        positionSet_ = positionSet_ || plain == PlainPosition::Set;
+        if (plain != PlainPosition::NeedsConversion) continue;
+        std::string_view rest = read.Bytes.substr(offset);
+        std::string_view line = rest.substr(0, FindByte(rest, '\n', 0));
+        if (!line.empty() && line.back() == '\r' && line.size() < rest.size()) line.remove_suffix(1);
+        auto lineNumber = [&] { return read.HeaderLineNumber + static_cast<int64_t>(LinesBefore(read.Bytes, offset)); };
+        if (Status failed = TakePositionLine(line, lineNumber)) return failed;
+    }
+    return std::nullopt;
+}
+
+// A later object's position line replaces this one unasked, so only the copy
+// of one line is kept, never parsed unless the pass ends on it. A line of one
+// piece sets nothing and replaces nothing.
+void WorldReader::DeferPositionLine(std::string_view bytes, size_t offset) {
+    std::string_view rest = bytes.substr(offset);
+    size_t lf = static_cast<size_t>(FindLineFeed(rest.data(), rest.data() + rest.size()) - rest.data());
+    std::string_view line = rest.substr(0, lf < rest.size() ? lf + 1 : lf);
+    if (line.find(',') == std::string_view::npos) return;
+    deferredLine_.assign(line);
+}
+
+void WorldReader::SettlePosition() {
+    if (deferredLine_.empty()) return;
+    BlockRead line;
+    line.Bytes = deferredLine_;
+    const size_t start = 0;
+    // The first pass read this very line without fault; it can fail only when
+    // the file changed between the passes, and then nothing is decided by it.
+    (void)TakePositionLines(line, std::span<const size_t>(&start, 1));
+    deferredLine_.clear();
+}
+
 void WorldReader::ReadNext(WorldObject& target) {
     std::string_view headerLine;
     std::string_view header;
     LineReader* input = nullptr;
     lastSerial_.reset();
     lastContainer_.reset();
+    if (!decidedAhead_) SettlePosition();
     if (FindHeader(headerLine, header, input) != Step::Header) {
         target.Clear();
         return;
     }
-    target.ItemCode.assign(ItemCodeOf(header));
+    if (decidedAhead_) {
+        target.ItemCode.clear();
+    } else {
+        target.ItemCode.assign(ItemCodeOf(header));
+    }
     size_t headerOffset = static_cast<size_t>(header.data() - headerLine.data());
     bool headerAsWritten = header.size() == headerLine.size() && input->LastLineEndedWithCrLf();
 
@@ -231,15 +272,11 @@ void WorldReader::ReadNext(WorldObject& target) {
     }
     target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
-    for (size_t offset : positionLines_) {
-        PlainPosition plain = ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
-        positionSet_ = positionSet_ || plain == PlainPosition::Set;
-        if (plain != PlainPosition::NeedsConversion) continue;
-        std::string_view rest = read.Bytes.substr(offset);
-        std::string_view line = rest.substr(0, FindByte(rest, '\n', 0));
-        if (!line.empty() && line.back() == '\r' && line.size() < rest.size()) line.remove_suffix(1);
-        auto lineNumber = [&] { return read.HeaderLineNumber + static_cast<int64_t>(LinesBefore(read.Bytes, offset)); };
-        if (Status failed = TakePositionLine(line, lineNumber)) {
+    if (decidedAhead_ && positionLines_.size() == 1) {
+        DeferPositionLine(read.Bytes, positionLines_.front());
+    } else if (!positionLines_.empty()) {
+        SettlePosition();
+        if (Status failed = TakePositionLines(read, positionLines_)) {
             Fail(*failed);
             target.Clear();
             return;
