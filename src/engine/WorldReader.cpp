@@ -1,6 +1,7 @@
 #include "WorldReader.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "LineEnds.h"
@@ -99,6 +100,42 @@ PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, i
     // Four pieces read with the line still going: later pieces are never read.
     if (pieces < 2) return PlainPosition::Ordinary;
     if (!usable[0] || !usable[1] || (pieces >= 4 && !usable[3])) return PlainPosition::NeedsConversion;
+    x = values[0];
+    y = values[1];
+    facet = pieces >= 4 ? values[3] : 0;
+    return PlainPosition::Set;
+}
+
+// The usual position line, each piece of one to nine digits and the line
+// ended by LF or CR LF, read with a loop per piece instead of a test per
+// byte. Anything else is left to ReadPlainPosition, which then answers.
+std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
+                                                int32_t& facet) {
+    const char* next = bytes.data() + at + 2;
+    const char* const end = bytes.data() + bytes.size();
+    int32_t values[4] = {0, 0, 0, 0};
+    size_t pieces = 0;
+    for (;;) {
+        const char* start = next;
+        int32_t value = 0;
+        unsigned digit;
+        while (next != end && (digit = static_cast<unsigned>(*next - '0')) < 10) {
+            value = value * 10 + static_cast<int32_t>(digit);
+            ++next;
+        }
+        size_t digits = static_cast<size_t>(next - start);
+        if (digits == 0 || digits > 9 || next == end) return std::nullopt;
+        values[pieces++] = value;
+        char after = *next;
+        if (after == ',') {
+            if (pieces == 4) break;  // later pieces are never read
+            ++next;
+            continue;
+        }
+        if (after == '\n' || (after == '\r' && next + 1 < end && next[1] == '\n')) break;
+        return std::nullopt;
+    }
+    if (pieces < 2) return PlainPosition::Ordinary;
     x = values[0];
     y = values[1];
     facet = pieces >= 4 ? values[3] : 0;
@@ -204,7 +241,11 @@ Status WorldReader::TakePositionLine(std::string_view line, const std::function<
 
 Status WorldReader::TakePositionLines(const BlockRead& read, std::span<const size_t> offsets) {
     for (size_t offset : offsets) {
-        PlainPosition plain = ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+        std::optional<PlainPosition> digits =
+            ReadDigitsPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+        PlainPosition plain = digits ? *digits
+                                     : ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y,
+                                                         WorkingObject.Facet);
         positionSet_ = positionSet_ || plain == PlainPosition::Set;
         if (plain != PlainPosition::NeedsConversion) continue;
         std::string_view rest = read.Bytes.substr(offset);
