@@ -78,11 +78,6 @@ private:
     size_t used_ = 0;
 };
 
-template <typename T>
-void Release(std::vector<T>& values) {
-    std::vector<T>().swap(values);
-}
-
 }  // namespace
 
 void ContentsIndex::SetStartingPlace(bool placeSelected, bool facetSelected) {
@@ -112,28 +107,36 @@ void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> 
 
 void ContentsIndex::FindHolders() {
     HolderCandidates candidates;
-    for (const Reference& reference : references_) candidates.AddContainer(reference.Container);
-    for (uint32_t ordinal = 0; ordinal < narrowSerials_.size(); ++ordinal) {
-        if (narrowSerials_[ordinal] != kNone) candidates.OfferCarrier(narrowSerials_[ordinal], ordinal);
-    }
+    references_.ForEach([&](const Reference& reference) { candidates.AddContainer(reference.Link); });
+    uint32_t ordinal = 0;
+    narrowSerials_.ForEach([&](uint32_t serial) {
+        if (serial != kNone) candidates.OfferCarrier(serial, ordinal);
+        ++ordinal;
+    });
     // A value is either narrow or wide, so each keeps its own file order.
-    for (const auto& [ordinal, serial] : wideSerials_) candidates.OfferCarrier(serial, ordinal);
-    Release(narrowSerials_);
-    Release(wideSerials_);
-    for (Reference& reference : references_) {
-        reference.Holder = candidates.HolderFor(reference.Container, reference.Child);
+    for (const auto& [carrier, serial] : wideSerials_) candidates.OfferCarrier(serial, carrier);
+    narrowSerials_.Release();
+    std::vector<std::pair<uint32_t, uint64_t>>().swap(wideSerials_);
+    references_.ForEach([&](Reference& reference) {
+        reference.Holder = candidates.HolderFor(reference.Link, reference.Child);
+    });
+    references_.ForEach([&](Reference& reference) {
+        reference.Link = reference.Holder == kNone ? kNone : ReferenceOf(reference.Holder);
+    });
+}
+
+uint32_t ContentsIndex::ReferenceOf(uint32_t ordinal) const {
+    size_t low = 0;
+    size_t high = references_.size();
+    while (low < high) {
+        size_t middle = low + (high - low) / 2;
+        if (references_[middle].Child < ordinal) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
     }
-}
-
-const ContentsIndex::Reference* ContentsIndex::ReferenceOf(uint32_t ordinal) const {
-    auto found = std::lower_bound(references_.begin(), references_.end(), ordinal,
-                                  [](const Reference& reference, uint32_t child) { return reference.Child < child; });
-    return found != references_.end() && found->Child == ordinal ? &*found : nullptr;
-}
-
-uint32_t ContentsIndex::HolderOf(uint32_t ordinal) const {
-    const Reference* reference = ReferenceOf(ordinal);
-    return reference ? reference->Holder : kNone;
+    return low < references_.size() && references_[low].Child == ordinal ? static_cast<uint32_t>(low) : kNone;
 }
 
 // Every object has at most one holder, so following holders from any object
@@ -141,10 +144,10 @@ uint32_t ContentsIndex::HolderOf(uint32_t ordinal) const {
 void ContentsIndex::DropCycles() {
     enum : uint8_t { kUnseen, kOnPath, kDone };
     std::vector<uint8_t> state(references_.size(), kUnseen);
-    std::vector<size_t> path;
-    for (size_t start = 0; start < references_.size(); ++start) {
+    std::vector<uint32_t> path;
+    for (uint32_t start = 0; start < references_.size(); ++start) {
         path.clear();
-        size_t at = start;
+        uint32_t at = start;
         for (;;) {
             if (state[at] == kOnPath) {
                 auto cycleStart = std::find(path.begin(), path.end(), at);
@@ -154,50 +157,59 @@ void ContentsIndex::DropCycles() {
             if (state[at] == kDone) break;
             state[at] = kOnPath;
             path.push_back(at);
-            const Reference* next = references_[at].Holder == kNone ? nullptr : ReferenceOf(references_[at].Holder);
-            if (!next) break;
-            at = static_cast<size_t>(next - references_.data());
+            const Reference& reference = references_[at];
+            if (reference.Holder == kNone || reference.Link == kNone) break;
+            at = static_cast<uint32_t>(reference.Link);
         }
-        for (size_t member : path) state[member] = kDone;
+        for (uint32_t member : path) state[member] = kDone;
     }
 }
 
 // An unheld object without a position line stands where the last unheld
 // object with one stood; what containers hold never moves that place.
 void ContentsIndex::InheritPlaces() {
-    for (const Reference& reference : references_) {
+    references_.ForEach([&](const Reference& reference) {
         if (reference.Holder != kNone) flags_[reference.Child] |= kHeld;
-    }
+    });
     uint8_t place = startingPlace_;
-    for (uint8_t& flags : flags_) {
-        if (flags & kHeld) continue;
+    flags_.ForEach([&](uint8_t& flags) {
+        if (flags & kHeld) return;
         if (flags & kHasPosition) {
             place = flags & kPlaceBits;
         } else {
             flags = static_cast<uint8_t>((flags & ~kPlaceBits) | place);
         }
-    }
+    });
 }
 
 void ContentsIndex::DecideUnheld() {
-    for (uint8_t& flags : flags_) {
-        if (flags & kHeld) continue;
+    flags_.ForEach([](uint8_t& flags) {
+        if (flags & kHeld) return;
         if ((flags & kItemSelected) && (flags & kPlaceBits) == kPlaceBits) flags |= kRemoved;
         flags |= kDecided;
-    }
+    });
 }
 
 // Held objects are decided from the top down: each takes its holder's
-// verdict and the place of its top, which the holder already carries.
+// verdict and the place of its top, which the holder already carries. The
+// chain holds references, each that of a held object not yet decided; its
+// holder, if held, has a reference of its own, which Link names.
 void ContentsIndex::DecideHeld() {
     std::vector<uint32_t> chain;
-    for (const Reference& reference : references_) {
-        if (reference.Holder == kNone || (flags_[reference.Child] & kDecided)) continue;
+    for (uint32_t start = 0; start < references_.size(); ++start) {
+        const Reference& first = references_[start];
+        if (first.Holder == kNone || (flags_[first.Child] & kDecided)) continue;
         chain.clear();
-        for (uint32_t at = reference.Child; !(flags_[at] & kDecided); at = HolderOf(at)) chain.push_back(at);
+        for (uint32_t at = start;;) {
+            chain.push_back(at);
+            const Reference& reference = references_[at];
+            if (flags_[reference.Holder] & kDecided) break;
+            at = static_cast<uint32_t>(reference.Link);
+        }
         for (auto held = chain.rbegin(); held != chain.rend(); ++held) {
-            uint8_t& flags = flags_[*held];
-            uint8_t holderFlags = flags_[HolderOf(*held)];
+            const Reference& reference = references_[*held];
+            uint8_t& flags = flags_[reference.Child];
+            uint8_t holderFlags = flags_[reference.Holder];
             flags = static_cast<uint8_t>((flags & ~kPlaceBits) | (holderFlags & kPlaceBits));
             if (holderFlags & kRemoved) {
                 flags |= kRemoved | kWentWithHolder;
@@ -215,12 +227,12 @@ void ContentsIndex::Resolve() {
     InheritPlaces();
     DecideUnheld();
     DecideHeld();
-    references_.shrink_to_fit();
+    references_.Release();
 }
 
 size_t ContentsIndex::BytesHeld() const {
-    return flags_.capacity() + narrowSerials_.capacity() * sizeof(uint32_t) +
-           wideSerials_.capacity() * sizeof(wideSerials_[0]) + references_.capacity() * sizeof(Reference);
+    return flags_.BytesHeld() + narrowSerials_.BytesHeld() + wideSerials_.capacity() * sizeof(wideSerials_[0]) +
+           references_.BytesHeld();
 }
 
 }  // namespace scrubwell

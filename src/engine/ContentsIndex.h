@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "ChunkedVector.h"
+
 namespace scrubwell {
 
 // The filters' verdicts on one object as the first pass read it, each true
@@ -55,7 +57,10 @@ private:
     static constexpr uint8_t kHeld = 16, kDecided = 32, kRemoved = 64, kWentWithHolder = 128;
 
     struct Reference {
-        uint64_t Container;  // the CONT= serial
+        // The CONT= serial until the holders are found; then the index in
+        // references_ of the holder's own reference, kNone when the holder is
+        // held by nothing. Chains of holders are then followed without a search.
+        uint64_t Link;
         uint32_t Child;      // ordinal of the held object
         uint32_t Holder;     // ordinal of its holder, once resolved
     };
@@ -65,13 +70,13 @@ private:
     void InheritPlaces();
     void DecideUnheld();
     void DecideHeld();
-    const Reference* ReferenceOf(uint32_t ordinal) const;
-    uint32_t HolderOf(uint32_t ordinal) const;
+    // The index in references_ of the object's reference, or kNone.
+    uint32_t ReferenceOf(uint32_t ordinal) const;
 
-    std::vector<uint8_t> flags_;               // one per object
-    std::vector<uint32_t> narrowSerials_;      // one per object; kNone: no serial here
+    ChunkedVector<uint8_t> flags_;             // one per object
+    ChunkedVector<uint32_t> narrowSerials_;    // one per object; kNone: no serial here
     std::vector<std::pair<uint32_t, uint64_t>> wideSerials_;  // (ordinal, serial) of serials that need 64 bits
-    std::vector<Reference> references_;        // in file order of the held objects
+    ChunkedVector<Reference> references_;      // in file order of the held objects
     uint8_t startingPlace_ = kPlaceSelected | kFacetSelected;
 };
 

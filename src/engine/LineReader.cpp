@@ -10,9 +10,9 @@
 namespace scrubwell {
 
 namespace {
-// Large enough that the one read per turn of the buffer that is not made
-// ahead (the thread waits while the caller makes room) costs little.
-constexpr size_t kBufferBytes = size_t{2} << 20;
+// The one read per turn of the buffer that is not made ahead (the thread
+// waits while the caller makes room) is one of sixteen pieces.
+constexpr size_t kBufferBytes = size_t{1} << 20;
 }
 
 LineReader::LineReader(systemfile::Handle fd, std::string path)
@@ -75,7 +75,7 @@ Status LineReader::ReadBehind() {
 // The thread reads in pieces, so that the caller can go on as soon as one is
 // in, until the buffer's end; the caller then makes room and sends it on.
 void LineReader::ReadAheadLoop() {
-    constexpr size_t kPieceBytes = size_t{128} << 10;
+    constexpr size_t kPieceBytes = size_t{64} << 10;
     std::unique_lock lock(aheadMutex_);
     for (;;) {
         aheadChanged_.wait(lock, [this] { return aheadReading_ || aheadStopping_; });

@@ -271,6 +271,38 @@ TEST_F(ContentsRunTest, HaltDuringTheFirstPassWritesNoObject) {
     EXPECT_FALSE(run.HaltRequested);
 }
 
+// Enough objects and references that the index's records run over many of
+// its chunks; each chest's gold comes before it for every third chest, after
+// it otherwise, and goes with it when the chest stands in town.
+TEST_F(ContentsRunTest, ManyHeldObjectsAreDecidedAcrossTheIndexChunks) {
+    SetRectangles(engine.Filters, {{"Town", 1000, 1000, 1200, 1200}});
+    RunOptions options{.UseRectangles = true, .RectanglesIn = true, .ContentsFollow = true};
+    std::vector<std::string> lines{"TITLE=t", ""};
+    std::vector<std::string> expected{"TITLE=t", ""};
+    constexpr int kChests = 30000;
+    int removed = 0;
+    for (int chest = 0; chest < kChests; ++chest) {
+        const bool inTown = chest % 2 == 0;
+        const std::string serial = "SERIAL=0" + std::to_string(100000 + chest);
+        std::vector<std::string> chestLines{"[WORLDITEM i_chest]", serial, inTown ? "P=1100,1100" : "P=3000,3000"};
+        std::vector<std::string> goldLines{"[WORLDITEM i_gold]", "SERIAL=0" + std::to_string(900000 + chest),
+                                           "CONT=0" + std::to_string(100000 + chest), "P=50,50"};
+        const bool goldFirst = chest % 3 == 0;
+        for (const auto* block : goldFirst ? std::vector{&goldLines, &chestLines} : std::vector{&chestLines, &goldLines}) {
+            lines.insert(lines.end(), block->begin(), block->end());
+            lines.emplace_back("");
+            if (!inTown) expected.insert(expected.end(), block->begin(), block->end()), expected.emplace_back("");
+        }
+        if (inTown) removed += 2;
+    }
+    lines.emplace_back("[EOF]");
+    expected.emplace_back("[EOF]");
+    ASSERT_EQ(RunOn(CrLfLines(lines), options), RunOutcome::Completed);
+    EXPECT_TRUE(Output() == CrLfLines(expected)) << "the kept objects differ";
+    EXPECT_EQ(host.Status[1], "Removed " + std::to_string(removed) + " items.");
+    EXPECT_EQ(host.Status[2], std::to_string(removed / 2) + " of them went with their holder.");
+}
+
 // The writing pass need not read the position lines of objects already
 // decided, but the next run must inherit the position every line read would
 // have left, wherever this one stops: judged by own lines, the same run reads
