@@ -1,6 +1,7 @@
 #include "ContentsIndex.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace scrubwell {
 
@@ -120,23 +121,33 @@ void ContentsIndex::FindHolders() {
     references_.ForEach([&](Reference& reference) {
         reference.Holder = candidates.HolderFor(reference.Link, reference.Child);
     });
-    references_.ForEach([&](Reference& reference) {
-        reference.Link = reference.Holder == kNone ? kNone : ReferenceOf(reference.Holder);
-    });
+    LinkHolderReferences();
 }
 
-uint32_t ContentsIndex::ReferenceOf(uint32_t ordinal) const {
-    size_t low = 0;
-    size_t high = references_.size();
-    while (low < high) {
-        size_t middle = low + (high - low) / 2;
-        if (references_[middle].Child < ordinal) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
+// The references are in the order of the objects that make them, so the
+// index of an object's reference is the number of objects before it that
+// make one: a bit per object and a count per 64 of them find it, without a
+// search and at a fraction of a byte per object.
+void ContentsIndex::LinkHolderReferences() {
+    const size_t words = (flags_.size() + 63) / 64;
+    std::vector<uint64_t> makesReference(words, 0);
+    std::vector<uint32_t> referencesBefore(words, 0);
+    references_.ForEach([&](const Reference& reference) {
+        makesReference[reference.Child / 64] |= uint64_t{1} << (reference.Child % 64);
+    });
+    uint32_t running = 0;
+    for (size_t word = 0; word < words; ++word) {
+        referencesBefore[word] = running;
+        running += static_cast<uint32_t>(std::popcount(makesReference[word]));
     }
-    return low < references_.size() && references_[low].Child == ordinal ? static_cast<uint32_t>(low) : kNone;
+    references_.ForEach([&](Reference& reference) {
+        reference.Link = kNone;
+        if (reference.Holder == kNone) return;
+        const uint64_t bits = makesReference[reference.Holder / 64];
+        const uint64_t bit = uint64_t{1} << (reference.Holder % 64);
+        if ((bits & bit) == 0) return;
+        reference.Link = referencesBefore[reference.Holder / 64] + static_cast<uint32_t>(std::popcount(bits & (bit - 1)));
+    });
 }
 
 // Every object has at most one holder, so following holders from any object

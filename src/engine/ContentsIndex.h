@@ -70,8 +70,7 @@ private:
     void InheritPlaces();
     void DecideUnheld();
     void DecideHeld();
-    // The index in references_ of the object's reference, or kNone.
-    uint32_t ReferenceOf(uint32_t ordinal) const;
+    void LinkHolderReferences();
 
     ChunkedVector<uint8_t> flags_;             // one per object
     ChunkedVector<uint32_t> narrowSerials_;    // one per object; kNone: no serial here
