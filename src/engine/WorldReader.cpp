@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ContainerSerial.h"
 #include "LineEnds.h"
 #include "TextToInteger.h"
 
@@ -142,15 +143,10 @@ std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t a
     return PlainPosition::Set;
 }
 
-// The rest of the line at 'offset' after its key: up to the LF, less a CR
-// before it; a last line without an LF keeps all its bytes.
-std::optional<std::string_view> ValueOfLineAt(std::string_view bytes, size_t offset, size_t keyBytes) {
+// The serial of the line at 'offset', after its key.
+std::optional<uint64_t> SerialOfLineAt(std::string_view bytes, size_t offset, size_t keyBytes) {
     if (offset == kNoLine) return std::nullopt;
-    std::string_view rest = bytes.substr(offset + keyBytes);
-    // Short lines: the inline search beats a library call.
-    size_t lf = static_cast<size_t>(FindLineFeed(rest.data(), rest.data() + rest.size()) - rest.data());
-    if (lf == rest.size()) return rest;
-    return rest.substr(0, lf > 0 && rest[lf - 1] == '\r' ? lf - 1 : lf);
+    return ParseSerialLine(bytes.substr(offset + keyBytes));
 }
 
 // Line ends before 'offset': the position line's distance from the header.
@@ -308,8 +304,8 @@ void WorldReader::ReadNext(WorldObject& target) {
     }
     const BlockRead& read = block.value();
     if (findSerials_) {
-        lastSerial_ = ValueOfLineAt(read.Bytes, read.SerialLine, 7);
-        lastContainer_ = ValueOfLineAt(read.Bytes, read.ContainerLine, 5);
+        lastSerial_ = SerialOfLineAt(read.Bytes, read.SerialLine, 7);
+        lastContainer_ = SerialOfLineAt(read.Bytes, read.ContainerLine, 5);
     }
     target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);

@@ -50,10 +50,10 @@ public:
     // values, on the same pass over its bytes (the first pass of a run whose
     // contents follow their holder).
     void SetFindSerials(bool findSerials) { findSerials_ = findSerials; }
-    // The rest of those lines of the last object read, as FirstValueOf gives
-    // them; views into the input's buffer, valid until the next read.
-    std::optional<std::string_view> LastSerialValue() const { return lastSerial_; }
-    std::optional<std::string_view> LastContainerValue() const { return lastContainer_; }
+    // The serials those lines of the last object read give (ParseSerial):
+    // none when there is no such line or its value is no serial.
+    std::optional<uint64_t> LastSerial() const { return lastSerial_; }
+    std::optional<uint64_t> LastContainer() const { return lastContainer_; }
 
     // While set, the objects read have been decided already (by a contents
     // index): their item code is left empty and their position lines are not
@@ -105,8 +105,8 @@ private:
     // The last position line of the objects decided ahead, up to and with its
     // LF; empty when none waits.
     std::string deferredLine_;
-    std::optional<std::string_view> lastSerial_;
-    std::optional<std::string_view> lastContainer_;
+    std::optional<uint64_t> lastSerial_;
+    std::optional<uint64_t> lastContainer_;
 };
 
 }  // namespace scrubwell
