@@ -118,15 +118,17 @@ std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t a
     size_t pieces = 0;
     for (;;) {
         const char* start = next;
-        int32_t value = 0;
+        // Unsigned, so that a run of more digits wraps harmlessly before it
+        // is turned away.
+        uint32_t value = 0;
         unsigned digit;
         while (next != end && (digit = static_cast<unsigned>(*next - '0')) < 10) {
-            value = value * 10 + static_cast<int32_t>(digit);
+            value = value * 10 + digit;
             ++next;
         }
         size_t digits = static_cast<size_t>(next - start);
         if (digits == 0 || digits > 9 || next == end) return std::nullopt;
-        values[pieces++] = value;
+        values[pieces++] = static_cast<int32_t>(value);
         char after = *next;
         if (after == ',') {
             if (pieces == 4) break;  // later pieces are never read
