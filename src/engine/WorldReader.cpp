@@ -237,20 +237,26 @@ Status WorldReader::TakePositionLine(std::string_view line, const std::function<
     return std::nullopt;
 }
 
+Status WorldReader::TakeUnusualPositionLine(const BlockRead& read, size_t offset) {
+    PlainPosition plain = ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+    positionSet_ = positionSet_ || plain == PlainPosition::Set;
+    if (plain != PlainPosition::NeedsConversion) return std::nullopt;
+    std::string_view rest = read.Bytes.substr(offset);
+    std::string_view line = rest.substr(0, FindByte(rest, '\n', 0));
+    if (!line.empty() && line.back() == '\r' && line.size() < rest.size()) line.remove_suffix(1);
+    auto lineNumber = [&] { return read.HeaderLineNumber + static_cast<int64_t>(LinesBefore(read.Bytes, offset)); };
+    return TakePositionLine(line, lineNumber);
+}
+
 Status WorldReader::TakePositionLines(const BlockRead& read, std::span<const size_t> offsets) {
     for (size_t offset : offsets) {
         std::optional<PlainPosition> digits =
             ReadDigitsPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
-        PlainPosition plain = digits ? *digits
-                                     : ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y,
-                                                         WorkingObject.Facet);
-        positionSet_ = positionSet_ || plain == PlainPosition::Set;
-        if (plain != PlainPosition::NeedsConversion) continue;
-        std::string_view rest = read.Bytes.substr(offset);
-        std::string_view line = rest.substr(0, FindByte(rest, '\n', 0));
-        if (!line.empty() && line.back() == '\r' && line.size() < rest.size()) line.remove_suffix(1);
-        auto lineNumber = [&] { return read.HeaderLineNumber + static_cast<int64_t>(LinesBefore(read.Bytes, offset)); };
-        if (Status failed = TakePositionLine(line, lineNumber)) return failed;
+        if (digits) {
+            positionSet_ = positionSet_ || *digits == PlainPosition::Set;
+            continue;
+        }
+        if (Status failed = TakeUnusualPositionLine(read, offset)) return failed;
     }
     return std::nullopt;
 }

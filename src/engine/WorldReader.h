@@ -86,6 +86,8 @@ private:
     // The position lines of the block just read, in order; a failure is
     // reported by the caller.
     Status TakePositionLines(const BlockRead& read, std::span<const size_t> offsets);
+    // One that is not plain digits: read byte by byte, converted if need be.
+    Status TakeUnusualPositionLine(const BlockRead& read, size_t offset);
     void DeferPositionLine(std::string_view bytes, size_t offset);
     void Fail(const Failure& failure);
 
