@@ -23,20 +23,20 @@ public:
 
     void AddContainer(uint64_t serial) {
         Slot& slot = SlotFor(serial);
-        if (slot.Used) return;
-        if ((used_ + 1) * 2 > slots_.size()) {
+        if (slot.First != kUnused) return;
+        if ((used_ + 1) * 4 > slots_.size() * 3) {
             Grow();
             AddContainer(serial);
             return;
         }
         slot.Serial = serial;
-        slot.Used = true;
+        slot.First = kNone;
         ++used_;
     }
 
     void OfferCarrier(uint64_t serial, uint32_t ordinal) {
         Slot& slot = SlotFor(serial);
-        if (!slot.Used) return;
+        if (slot.First == kUnused) return;
         if (slot.First == kNone) {
             slot.First = ordinal;
         } else if (slot.Second == kNone) {
@@ -50,18 +50,23 @@ public:
     }
 
 private:
+    // No ordinal reaches it: ordinals stay below kNone, which the first
+    // carrier holds while there is none.
+    static constexpr uint32_t kUnused = 0xFFFFFFFEu;
+
+    // Sixteen bytes: a table for a large world's containers is tens of
+    // megabytes otherwise.
     struct Slot {
         uint64_t Serial = 0;
-        uint32_t First = kNone;
+        uint32_t First = kUnused;
         uint32_t Second = kNone;
-        bool Used = false;
     };
 
-    // Linear probing; the table is never more than half full.
+    // Linear probing; the table is never more than three quarters full.
     Slot& SlotFor(uint64_t serial) {
         uint64_t hash = serial * 0x9E3779B97F4A7C15ull;
         size_t at = static_cast<size_t>(hash ^ (hash >> 29)) & mask_;
-        while (slots_[at].Used && slots_[at].Serial != serial) at = (at + 1) & mask_;
+        while (slots_[at].First != kUnused && slots_[at].Serial != serial) at = (at + 1) & mask_;
         return slots_[at];
     }
 
@@ -70,7 +75,7 @@ private:
         old.swap(slots_);
         mask_ = slots_.size() - 1;
         for (const Slot& slot : old) {
-            if (slot.Used) SlotFor(slot.Serial) = slot;
+            if (slot.First != kUnused) SlotFor(slot.Serial) = slot;
         }
     }
 
@@ -103,12 +108,22 @@ void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> 
         narrowSerials_.push_back(kNone);
         if (serial) wideSerials_.emplace_back(ordinal, *serial);
     }
-    if (containerRef) references_.push_back({*containerRef, ordinal, kNone});
+    if (containerRef) {
+        if (*containerRef < kNone) {
+            references_.push_back({static_cast<uint32_t>(*containerRef), ordinal});
+        } else {
+            wideContainers_.emplace_back(static_cast<uint32_t>(references_.size()), *containerRef);
+            references_.push_back({kNone, ordinal});
+        }
+    }
 }
 
 void ContentsIndex::FindHolders() {
     HolderCandidates candidates;
-    references_.ForEach([&](const Reference& reference) { candidates.AddContainer(reference.Link); });
+    references_.ForEach([&](const Reference& reference) {
+        if (reference.Holder != kNone) candidates.AddContainer(reference.Holder);
+    });
+    for (const auto& [index, container] : wideContainers_) candidates.AddContainer(container);
     uint32_t ordinal = 0;
     narrowSerials_.ForEach([&](uint32_t serial) {
         if (serial != kNone) candidates.OfferCarrier(serial, ordinal);
@@ -119,35 +134,38 @@ void ContentsIndex::FindHolders() {
     narrowSerials_.Release();
     std::vector<std::pair<uint32_t, uint64_t>>().swap(wideSerials_);
     references_.ForEach([&](Reference& reference) {
-        reference.Holder = candidates.HolderFor(reference.Link, reference.Child);
+        if (reference.Holder != kNone) reference.Holder = candidates.HolderFor(reference.Holder, reference.Child);
     });
-    LinkHolderReferences();
+    for (const auto& [index, container] : wideContainers_) {
+        references_[index].Holder = candidates.HolderFor(container, references_[index].Child);
+    }
+    std::vector<std::pair<uint32_t, uint64_t>>().swap(wideContainers_);
+    CountReferences();
 }
 
 // The references are in the order of the objects that make them, so the
 // index of an object's reference is the number of objects before it that
 // make one: a bit per object and a count per 64 of them find it, without a
 // search and at a fraction of a byte per object.
-void ContentsIndex::LinkHolderReferences() {
+void ContentsIndex::CountReferences() {
     const size_t words = (flags_.size() + 63) / 64;
-    std::vector<uint64_t> makesReference(words, 0);
-    std::vector<uint32_t> referencesBefore(words, 0);
+    makesReference_.assign(words, 0);
+    referencesBefore_.assign(words, 0);
     references_.ForEach([&](const Reference& reference) {
-        makesReference[reference.Child / 64] |= uint64_t{1} << (reference.Child % 64);
+        makesReference_[reference.Child / 64] |= uint64_t{1} << (reference.Child % 64);
     });
     uint32_t running = 0;
     for (size_t word = 0; word < words; ++word) {
-        referencesBefore[word] = running;
-        running += static_cast<uint32_t>(std::popcount(makesReference[word]));
+        referencesBefore_[word] = running;
+        running += static_cast<uint32_t>(std::popcount(makesReference_[word]));
     }
-    references_.ForEach([&](Reference& reference) {
-        reference.Link = kNone;
-        if (reference.Holder == kNone) return;
-        const uint64_t bits = makesReference[reference.Holder / 64];
-        const uint64_t bit = uint64_t{1} << (reference.Holder % 64);
-        if ((bits & bit) == 0) return;
-        reference.Link = referencesBefore[reference.Holder / 64] + static_cast<uint32_t>(std::popcount(bits & (bit - 1)));
-    });
+}
+
+uint32_t ContentsIndex::ReferenceOf(uint32_t ordinal) const {
+    const uint64_t bits = makesReference_[ordinal / 64];
+    const uint64_t bit = uint64_t{1} << (ordinal % 64);
+    if ((bits & bit) == 0) return kNone;
+    return referencesBefore_[ordinal / 64] + static_cast<uint32_t>(std::popcount(bits & (bit - 1)));
 }
 
 // Every object has at most one holder, so following holders from any object
@@ -168,9 +186,10 @@ void ContentsIndex::DropCycles() {
             if (state[at] == kDone) break;
             state[at] = kOnPath;
             path.push_back(at);
-            const Reference& reference = references_[at];
-            if (reference.Holder == kNone || reference.Link == kNone) break;
-            at = static_cast<uint32_t>(reference.Link);
+            const uint32_t holder = references_[at].Holder;
+            const uint32_t next = holder == kNone ? kNone : ReferenceOf(holder);
+            if (next == kNone) break;
+            at = next;
         }
         for (uint32_t member : path) state[member] = kDone;
     }
@@ -203,8 +222,8 @@ void ContentsIndex::DecideUnheld() {
 
 // Held objects are decided from the top down: each takes its holder's
 // verdict and the place of its top, which the holder already carries. The
-// chain holds references, each that of a held object not yet decided; its
-// holder, if held, has a reference of its own, which Link names.
+// chain holds references, each that of a held object not yet decided; such
+// an object's holder, if not decided either, is held and has one too.
 void ContentsIndex::DecideHeld() {
     std::vector<uint32_t> chain;
     for (uint32_t start = 0; start < references_.size(); ++start) {
@@ -215,7 +234,7 @@ void ContentsIndex::DecideHeld() {
             chain.push_back(at);
             const Reference& reference = references_[at];
             if (flags_[reference.Holder] & kDecided) break;
-            at = static_cast<uint32_t>(reference.Link);
+            at = ReferenceOf(reference.Holder);
         }
         for (auto held = chain.rbegin(); held != chain.rend(); ++held) {
             const Reference& reference = references_[*held];
@@ -239,11 +258,14 @@ void ContentsIndex::Resolve() {
     DecideUnheld();
     DecideHeld();
     references_.Release();
+    std::vector<uint64_t>().swap(makesReference_);
+    std::vector<uint32_t>().swap(referencesBefore_);
 }
 
 size_t ContentsIndex::BytesHeld() const {
     return flags_.BytesHeld() + narrowSerials_.BytesHeld() + wideSerials_.capacity() * sizeof(wideSerials_[0]) +
-           references_.BytesHeld();
+           references_.BytesHeld() + wideContainers_.capacity() * sizeof(wideContainers_[0]) +
+           makesReference_.capacity() * sizeof(uint64_t) + referencesBefore_.capacity() * sizeof(uint32_t);
 }
 
 }  // namespace scrubwell
