@@ -10,8 +10,6 @@
 namespace scrubwell {
 
 namespace {
-// The one read per turn of the buffer that is not made ahead (the thread
-// waits while the caller makes room) is one of sixteen pieces.
 constexpr size_t kBufferBytes = size_t{1} << 20;
 }
 
@@ -22,7 +20,6 @@ LineReader::~LineReader() { Close(); }
 
 int LineReader::Close() {
     if (fd_ < 0) return 0;
-    StopReadAhead();  // a read on its way ends before the handle goes
     int result = systemfile::Close(fd_);
     fd_ = -1;
     return result;
@@ -38,104 +35,27 @@ Failure LineReader::TooLong(const char* what) const {
                                            std::to_string(lineNumber_ + 1) + " of " + path_);
 }
 
-// Moves the bytes still needed to the front; offsets into the buffer shift
+// Moves the bytes still needed to the front and reads more behind them; the
+// buffer grows only when those bytes fill it. Offsets into the buffer shift
 // with the move.
-void LineReader::MoveKeptBytesToFront() {
+Status LineReader::Refill() {
     size_t keep = keepFrom_ < begin_ ? keepFrom_ : begin_;
-    if (keep == 0) return;
-    std::memmove(buffer_.data(), buffer_.data() + keep, filled_ - keep);
-    filled_ -= keep;
-    end_ -= keep;
-    begin_ -= keep;
-    keepFrom_ -= keep;
-    lastLineStart_ = lastLineStart_ >= keep ? lastLineStart_ - keep : 0;
-}
-
-// Reads more behind the bytes still needed, here and now; the buffer grows
-// only when those bytes fill it.
-Status LineReader::ReadBehind() {
-    MoveKeptBytesToFront();
+    if (keep > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
+        end_ -= keep;
+        begin_ -= keep;
+        keepFrom_ -= keep;
+        lastLineStart_ = lastLineStart_ >= keep ? lastLineStart_ - keep : 0;
+    }
     if (end_ == buffer_.size()) {
         if (buffer_.size() >= kMaxLineBytes) return TooLong(keepFrom_ < begin_ ? "a block" : "a line");
         buffer_.Grow(buffer_.size() * 2, end_);
     }
-    size_t room = buffer_.size() - end_;
     size_t got = 0;
-    if (int error = systemfile::Read(fd_, buffer_.data() + end_, room, got)) return ReadFailure(error);
+    if (int error = systemfile::Read(fd_, buffer_.data() + end_, buffer_.size() - end_, got)) return ReadFailure(error);
     end_ += got;
-    filled_ = end_;
     if (got == 0) eof_ = true;
-    // A file that fills the whole buffer in one read is worth reading ahead;
-    // a pipe rarely does, and a small file never. The thread waits until the
-    // next refill has made room.
-    if (got == room && room == buffer_.size()) aheadThread_ = std::thread([this] { ReadAheadLoop(); });
     return std::nullopt;
-}
-
-// The thread reads in pieces, so that the caller can go on as soon as one is
-// in, until the buffer's end; the caller then makes room and sends it on.
-void LineReader::ReadAheadLoop() {
-    constexpr size_t kPieceBytes = size_t{64} << 10;
-    std::unique_lock lock(aheadMutex_);
-    for (;;) {
-        aheadChanged_.wait(lock, [this] { return aheadReading_ || aheadStopping_; });
-        if (aheadStopping_) return;
-        char* into = buffer_.data() + filled_;
-        size_t room = buffer_.size() - filled_;
-        if (room > kPieceBytes) room = kPieceBytes;
-        lock.unlock();
-        size_t got = 0;
-        int error = systemfile::Read(fd_, into, room, got);
-        lock.lock();
-        filled_ += got;
-        if (error != 0) {
-            aheadError_ = error;
-        } else if (got == 0) {
-            aheadEnded_ = true;
-        }
-        aheadReading_ = error == 0 && got != 0 && filled_ < buffer_.size();
-        aheadChanged_.notify_all();
-    }
-}
-
-// What the thread has read is taken; when it has read all it can, room is
-// made at the buffer's end (or the buffer grows) and it reads on.
-Status LineReader::TakeReadAhead() {
-    std::unique_lock lock(aheadMutex_);
-    for (;;) {
-        if (filled_ > end_) {
-            end_ = filled_;
-            return std::nullopt;
-        }
-        if (aheadError_ != 0) return ReadFailure(aheadError_);
-        if (aheadEnded_) {
-            eof_ = true;
-            return std::nullopt;
-        }
-        if (aheadReading_) {
-            aheadChanged_.wait(lock);
-            continue;
-        }
-        MoveKeptBytesToFront();
-        if (end_ == buffer_.size()) {
-            if (buffer_.size() >= kMaxLineBytes) return TooLong(keepFrom_ < begin_ ? "a block" : "a line");
-            buffer_.Grow(buffer_.size() * 2, end_);
-        }
-        aheadReading_ = true;
-        aheadChanged_.notify_all();
-    }
-}
-
-Status LineReader::Refill() { return aheadThread_.joinable() ? TakeReadAhead() : ReadBehind(); }
-
-void LineReader::StopReadAhead() {
-    if (!aheadThread_.joinable()) return;
-    {
-        std::lock_guard lock(aheadMutex_);
-        aheadStopping_ = true;
-    }
-    aheadChanged_.notify_all();
-    aheadThread_.join();
 }
 
 Result<bool> LineReader::SkipPrefix(std::string_view prefix) {

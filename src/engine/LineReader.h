@@ -1,17 +1,11 @@
 #pragma once
 // Reads lines from an open file through a large buffer. A line ends at
 // LF or CR LF; a lone CR is part of the line; a last line without an end is
-// still a line. Lines are handed out as views into the buffer. Once a file
-// fills the buffer at the first read, a background thread reads on into the
-// buffer's free end while the caller works on the bytes before it, so the
-// system's copying and the parsing overlap.
+// still a line. Lines are handed out as views into the buffer.
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -80,11 +74,6 @@ private:
     bool CanJudgeLineAt(size_t at, bool serials) const;
     Result<BlockRead> FinishBlock(BlockRead& block, int64_t linesRead, size_t maxBytes);
     Status Refill();
-    void MoveKeptBytesToFront();
-    Status ReadBehind();
-    Status TakeReadAhead();
-    void ReadAheadLoop();
-    void StopReadAhead();
     Result<bool> AtEndAfterRefill();
     Failure ReadFailure(int error) const;
     Failure TooLong(const char* what) const;
@@ -99,19 +88,6 @@ private:
     bool lastLineHadCr_ = false;
     bool eof_ = false;
     int64_t lineNumber_ = 0;
-
-    // The read-ahead thread fills the buffer from filled_ on while it has
-    // room; the bytes before filled_ are the caller's. The buffer is moved,
-    // grown or replaced only while the thread waits with no read to make.
-    // Shared under aheadMutex_.
-    std::mutex aheadMutex_;
-    std::condition_variable aheadChanged_;
-    std::thread aheadThread_;
-    size_t filled_ = 0;
-    bool aheadReading_ = false;  // a read is on its way, or about to start
-    bool aheadEnded_ = false;    // the system reported the end of the file
-    int aheadError_ = 0;
-    bool aheadStopping_ = false;
 };
 
 }  // namespace scrubwell
