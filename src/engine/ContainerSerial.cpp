@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "LineEnds.h"
+
 namespace scrubwell {
 
 namespace {
@@ -35,6 +37,26 @@ std::optional<uint64_t> ParseSerial(std::string_view value) {
         serial = (serial << 4) | static_cast<uint64_t>(digit);
     }
     return serial;
+}
+
+std::optional<uint64_t> ParseSerialLine(std::string_view rest) {
+    const char* next = rest.data();
+    const char* const end = next + rest.size();
+    uint64_t serial = 0;
+    for (; next != end; ++next) {
+        uint8_t digit = kHexDigitValues[static_cast<unsigned char>(*next)];
+        if (digit == 0xFF) break;
+        serial = (serial << 4) | static_cast<uint64_t>(digit);
+    }
+    const size_t digits = static_cast<size_t>(next - rest.data());
+    if (digits >= 1 && digits <= 16 && next != end &&
+        (*next == '\n' || (*next == '\r' && next + 1 != end && next[1] == '\n'))) {
+        return serial;
+    }
+    const char* lf = FindLineFeed(rest.data(), end);
+    std::string_view value(rest.data(), static_cast<size_t>(lf - rest.data()));
+    if (lf != end && !value.empty() && value.back() == '\r') value.remove_suffix(1);
+    return ParseSerial(value);
 }
 
 }  // namespace scrubwell

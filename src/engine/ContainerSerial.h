@@ -12,4 +12,9 @@ namespace scrubwell {
 // hex digits in either case and nothing else; any other text is no serial.
 std::optional<uint64_t> ParseSerial(std::string_view value);
 
+// The same for the value at the start of 'rest', which runs to its line's end
+// (LF, less a CR before it) or, on a last line without one, to its end. The
+// usual value, hex digits up to the line end, is read on the way to the end.
+std::optional<uint64_t> ParseSerialLine(std::string_view rest);
+
 }  // namespace scrubwell

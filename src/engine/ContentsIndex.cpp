@@ -1,6 +1,7 @@
 #include "ContentsIndex.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace scrubwell {
 
@@ -22,20 +23,20 @@ public:
 
     void AddContainer(uint64_t serial) {
         Slot& slot = SlotFor(serial);
-        if (slot.Used) return;
-        if ((used_ + 1) * 2 > slots_.size()) {
+        if (slot.First != kUnused) return;
+        if ((used_ + 1) * 4 > slots_.size() * 3) {
             Grow();
             AddContainer(serial);
             return;
         }
         slot.Serial = serial;
-        slot.Used = true;
+        slot.First = kNone;
         ++used_;
     }
 
     void OfferCarrier(uint64_t serial, uint32_t ordinal) {
         Slot& slot = SlotFor(serial);
-        if (!slot.Used) return;
+        if (slot.First == kUnused) return;
         if (slot.First == kNone) {
             slot.First = ordinal;
         } else if (slot.Second == kNone) {
@@ -49,18 +50,23 @@ public:
     }
 
 private:
+    // No ordinal reaches it: ordinals stay below kNone, which the first
+    // carrier holds while there is none.
+    static constexpr uint32_t kUnused = 0xFFFFFFFEu;
+
+    // Sixteen bytes: a table for a large world's containers is tens of
+    // megabytes otherwise.
     struct Slot {
         uint64_t Serial = 0;
-        uint32_t First = kNone;
+        uint32_t First = kUnused;
         uint32_t Second = kNone;
-        bool Used = false;
     };
 
-    // Linear probing; the table is never more than half full.
+    // Linear probing; the table is never more than three quarters full.
     Slot& SlotFor(uint64_t serial) {
         uint64_t hash = serial * 0x9E3779B97F4A7C15ull;
         size_t at = static_cast<size_t>(hash ^ (hash >> 29)) & mask_;
-        while (slots_[at].Used && slots_[at].Serial != serial) at = (at + 1) & mask_;
+        while (slots_[at].First != kUnused && slots_[at].Serial != serial) at = (at + 1) & mask_;
         return slots_[at];
     }
 
@@ -69,7 +75,7 @@ private:
         old.swap(slots_);
         mask_ = slots_.size() - 1;
         for (const Slot& slot : old) {
-            if (slot.Used) SlotFor(slot.Serial) = slot;
+            if (slot.First != kUnused) SlotFor(slot.Serial) = slot;
         }
     }
 
@@ -77,11 +83,6 @@ private:
     size_t mask_ = 0;
     size_t used_ = 0;
 };
-
-template <typename T>
-void Release(std::vector<T>& values) {
-    std::vector<T>().swap(values);
-}
 
 }  // namespace
 
@@ -107,33 +108,64 @@ void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> 
         narrowSerials_.push_back(kNone);
         if (serial) wideSerials_.emplace_back(ordinal, *serial);
     }
-    if (containerRef) references_.push_back({*containerRef, ordinal, kNone});
+    if (containerRef) {
+        if (*containerRef < kNone) {
+            references_.push_back({static_cast<uint32_t>(*containerRef), ordinal});
+        } else {
+            wideContainers_.emplace_back(static_cast<uint32_t>(references_.size()), *containerRef);
+            references_.push_back({kNone, ordinal});
+        }
+    }
 }
 
 void ContentsIndex::FindHolders() {
     HolderCandidates candidates;
-    for (const Reference& reference : references_) candidates.AddContainer(reference.Container);
-    for (uint32_t ordinal = 0; ordinal < narrowSerials_.size(); ++ordinal) {
-        if (narrowSerials_[ordinal] != kNone) candidates.OfferCarrier(narrowSerials_[ordinal], ordinal);
-    }
+    references_.ForEach([&](const Reference& reference) {
+        if (reference.Holder != kNone) candidates.AddContainer(reference.Holder);
+    });
+    for (const auto& [index, container] : wideContainers_) candidates.AddContainer(container);
+    uint32_t ordinal = 0;
+    narrowSerials_.ForEach([&](uint32_t serial) {
+        if (serial != kNone) candidates.OfferCarrier(serial, ordinal);
+        ++ordinal;
+    });
     // A value is either narrow or wide, so each keeps its own file order.
-    for (const auto& [ordinal, serial] : wideSerials_) candidates.OfferCarrier(serial, ordinal);
-    Release(narrowSerials_);
-    Release(wideSerials_);
-    for (Reference& reference : references_) {
-        reference.Holder = candidates.HolderFor(reference.Container, reference.Child);
+    for (const auto& [carrier, serial] : wideSerials_) candidates.OfferCarrier(serial, carrier);
+    narrowSerials_.Release();
+    std::vector<std::pair<uint32_t, uint64_t>>().swap(wideSerials_);
+    references_.ForEach([&](Reference& reference) {
+        if (reference.Holder != kNone) reference.Holder = candidates.HolderFor(reference.Holder, reference.Child);
+    });
+    for (const auto& [index, container] : wideContainers_) {
+        references_[index].Holder = candidates.HolderFor(container, references_[index].Child);
+    }
+    std::vector<std::pair<uint32_t, uint64_t>>().swap(wideContainers_);
+    CountReferences();
+}
+
+// The references are in the order of the objects that make them, so the
+// index of an object's reference is the number of objects before it that
+// make one: a bit per object and a count per 64 of them find it, without a
+// search and at a fraction of a byte per object.
+void ContentsIndex::CountReferences() {
+    const size_t words = (flags_.size() + 63) / 64;
+    makesReference_.assign(words, 0);
+    referencesBefore_.assign(words, 0);
+    references_.ForEach([&](const Reference& reference) {
+        makesReference_[reference.Child / 64] |= uint64_t{1} << (reference.Child % 64);
+    });
+    uint32_t running = 0;
+    for (size_t word = 0; word < words; ++word) {
+        referencesBefore_[word] = running;
+        running += static_cast<uint32_t>(std::popcount(makesReference_[word]));
     }
 }
 
-const ContentsIndex::Reference* ContentsIndex::ReferenceOf(uint32_t ordinal) const {
-    auto found = std::lower_bound(references_.begin(), references_.end(), ordinal,
-                                  [](const Reference& reference, uint32_t child) { return reference.Child < child; });
-    return found != references_.end() && found->Child == ordinal ? &*found : nullptr;
-}
-
-uint32_t ContentsIndex::HolderOf(uint32_t ordinal) const {
-    const Reference* reference = ReferenceOf(ordinal);
-    return reference ? reference->Holder : kNone;
+uint32_t ContentsIndex::ReferenceOf(uint32_t ordinal) const {
+    const uint64_t bits = makesReference_[ordinal / 64];
+    const uint64_t bit = uint64_t{1} << (ordinal % 64);
+    if ((bits & bit) == 0) return kNone;
+    return referencesBefore_[ordinal / 64] + static_cast<uint32_t>(std::popcount(bits & (bit - 1)));
 }
 
 // Every object has at most one holder, so following holders from any object
@@ -141,10 +173,10 @@ uint32_t ContentsIndex::HolderOf(uint32_t ordinal) const {
 void ContentsIndex::DropCycles() {
     enum : uint8_t { kUnseen, kOnPath, kDone };
     std::vector<uint8_t> state(references_.size(), kUnseen);
-    std::vector<size_t> path;
-    for (size_t start = 0; start < references_.size(); ++start) {
+    std::vector<uint32_t> path;
+    for (uint32_t start = 0; start < references_.size(); ++start) {
         path.clear();
-        size_t at = start;
+        uint32_t at = start;
         for (;;) {
             if (state[at] == kOnPath) {
                 auto cycleStart = std::find(path.begin(), path.end(), at);
@@ -154,50 +186,60 @@ void ContentsIndex::DropCycles() {
             if (state[at] == kDone) break;
             state[at] = kOnPath;
             path.push_back(at);
-            const Reference* next = references_[at].Holder == kNone ? nullptr : ReferenceOf(references_[at].Holder);
-            if (!next) break;
-            at = static_cast<size_t>(next - references_.data());
+            const uint32_t holder = references_[at].Holder;
+            const uint32_t next = holder == kNone ? kNone : ReferenceOf(holder);
+            if (next == kNone) break;
+            at = next;
         }
-        for (size_t member : path) state[member] = kDone;
+        for (uint32_t member : path) state[member] = kDone;
     }
 }
 
 // An unheld object without a position line stands where the last unheld
 // object with one stood; what containers hold never moves that place.
 void ContentsIndex::InheritPlaces() {
-    for (const Reference& reference : references_) {
+    references_.ForEach([&](const Reference& reference) {
         if (reference.Holder != kNone) flags_[reference.Child] |= kHeld;
-    }
+    });
     uint8_t place = startingPlace_;
-    for (uint8_t& flags : flags_) {
-        if (flags & kHeld) continue;
+    flags_.ForEach([&](uint8_t& flags) {
+        if (flags & kHeld) return;
         if (flags & kHasPosition) {
             place = flags & kPlaceBits;
         } else {
             flags = static_cast<uint8_t>((flags & ~kPlaceBits) | place);
         }
-    }
+    });
 }
 
 void ContentsIndex::DecideUnheld() {
-    for (uint8_t& flags : flags_) {
-        if (flags & kHeld) continue;
+    flags_.ForEach([](uint8_t& flags) {
+        if (flags & kHeld) return;
         if ((flags & kItemSelected) && (flags & kPlaceBits) == kPlaceBits) flags |= kRemoved;
         flags |= kDecided;
-    }
+    });
 }
 
 // Held objects are decided from the top down: each takes its holder's
-// verdict and the place of its top, which the holder already carries.
+// verdict and the place of its top, which the holder already carries. The
+// chain holds references, each that of a held object not yet decided; such
+// an object's holder, if not decided either, is held and has one too.
 void ContentsIndex::DecideHeld() {
     std::vector<uint32_t> chain;
-    for (const Reference& reference : references_) {
-        if (reference.Holder == kNone || (flags_[reference.Child] & kDecided)) continue;
+    for (uint32_t start = 0; start < references_.size(); ++start) {
+        const Reference& first = references_[start];
+        if (first.Holder == kNone || (flags_[first.Child] & kDecided)) continue;
         chain.clear();
-        for (uint32_t at = reference.Child; !(flags_[at] & kDecided); at = HolderOf(at)) chain.push_back(at);
+        for (uint32_t at = start;;) {
+            chain.push_back(at);
+            const Reference& reference = references_[at];
+            if (flags_[reference.Holder] & kDecided) break;
+            at = ReferenceOf(reference.Holder);
+        }
         for (auto held = chain.rbegin(); held != chain.rend(); ++held) {
-            uint8_t& flags = flags_[*held];
-            uint8_t holderFlags = flags_[HolderOf(*held)];
+            const Reference& reference = references_[*held];
+            uint8_t& flags = flags_[reference.Child];
+            uint8_t holderFlags = flags_[reference.Holder];
             flags = static_cast<uint8_t>((flags & ~kPlaceBits) | (holderFlags & kPlaceBits));
             if (holderFlags & kRemoved) {
                 flags |= kRemoved | kWentWithHolder;
@@ -215,12 +257,15 @@ void ContentsIndex::Resolve() {
     InheritPlaces();
     DecideUnheld();
     DecideHeld();
-    references_.shrink_to_fit();
+    references_.Release();
+    std::vector<uint64_t>().swap(makesReference_);
+    std::vector<uint32_t>().swap(referencesBefore_);
 }
 
 size_t ContentsIndex::BytesHeld() const {
-    return flags_.capacity() + narrowSerials_.capacity() * sizeof(uint32_t) +
-           wideSerials_.capacity() * sizeof(wideSerials_[0]) + references_.capacity() * sizeof(Reference);
+    return flags_.BytesHeld() + narrowSerials_.BytesHeld() + wideSerials_.capacity() * sizeof(wideSerials_[0]) +
+           references_.BytesHeld() + wideContainers_.capacity() * sizeof(wideContainers_[0]) +
+           makesReference_.capacity() * sizeof(uint64_t) + referencesBefore_.capacity() * sizeof(uint32_t);
 }
 
 }  // namespace scrubwell

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "ChunkedVector.h"
+
 namespace scrubwell {
 
 // The filters' verdicts on one object as the first pass read it, each true
@@ -54,24 +56,34 @@ private:
     static constexpr uint8_t kItemSelected = 1, kHasPosition = 2, kPlaceSelected = 4, kFacetSelected = 8;
     static constexpr uint8_t kHeld = 16, kDecided = 32, kRemoved = 64, kWentWithHolder = 128;
 
+    // Eight bytes: a large world holds millions.
     struct Reference {
-        uint64_t Container;  // the CONT= serial
-        uint32_t Child;      // ordinal of the held object
-        uint32_t Holder;     // ordinal of its holder, once resolved
+        // Until the holders are found, the CONT= serial when it fits 32 bits
+        // (kNone: it is in wideContainers_); then the ordinal of the holder,
+        // kNone when there is none.
+        uint32_t Holder;
+        uint32_t Child;  // ordinal of the held object
     };
 
     void FindHolders();
+    void CountReferences();
+    // The index in references_ of the object's reference, or kNone; from
+    // FindHolders until Resolve ends.
+    uint32_t ReferenceOf(uint32_t ordinal) const;
     void DropCycles();
     void InheritPlaces();
     void DecideUnheld();
     void DecideHeld();
-    const Reference* ReferenceOf(uint32_t ordinal) const;
-    uint32_t HolderOf(uint32_t ordinal) const;
 
-    std::vector<uint8_t> flags_;               // one per object
-    std::vector<uint32_t> narrowSerials_;      // one per object; kNone: no serial here
+    ChunkedVector<uint8_t> flags_;             // one per object
+    ChunkedVector<uint32_t> narrowSerials_;    // one per object; kNone: no serial here
     std::vector<std::pair<uint32_t, uint64_t>> wideSerials_;  // (ordinal, serial) of serials that need 64 bits
-    std::vector<Reference> references_;        // in file order of the held objects
+    ChunkedVector<Reference> references_;      // in file order of the held objects
+    std::vector<std::pair<uint32_t, uint64_t>> wideContainers_;  // (reference index, serial) past 32 bits
+    // Whether each object makes a reference, a bit each, and how many of the
+    // objects before each 64 do (see ReferenceOf).
+    std::vector<uint64_t> makesReference_;
+    std::vector<uint32_t> referencesBefore_;
     uint8_t startingPlace_ = kPlaceSelected | kFacetSelected;
 };
 

@@ -187,6 +187,7 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
         }
         if (atEnd.value()) return RunOutcome::Completed;
         if (HaltRequested) return RunOutcome::Halted;
+        reader_.SetDecidedAhead(index && ordinal < index->ObjectCount());
         reader_.ReadNext(currentObject_);
         // The empty object after "[EOF]", at the end, or after a failure is
         // not an object of the file: not counted, tested or written.
@@ -298,7 +299,13 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
             WriteToOutputs({}) == Flow::Stop) {
             return RunOutcome::Failed;
         }
-        if (sawHeaderLine) outcome = ObjectLoop(options, options.ContentsFollow ? &index : nullptr, counts);
+        if (sawHeaderLine) {
+            outcome = ObjectLoop(options, options.ContentsFollow ? &index : nullptr, counts);
+            // However the loop ended, the next run inherits the position it
+            // would have had with every position line read.
+            reader_.SetDecidedAhead(false);
+            reader_.SettlePosition();
+        }
         if (outcome == RunOutcome::Failed) return outcome;
     }
     if (outcome == RunOutcome::Completed) {

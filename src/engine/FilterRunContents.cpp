@@ -1,7 +1,6 @@
 // The first pass of a run whose contents follow their holder: it reads the
 // input once more, on a second handle, and learns what holds what.
 
-#include "ContainerSerial.h"
 #include "FilterRun.h"
 
 namespace scrubwell {
@@ -9,10 +8,6 @@ namespace scrubwell {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::optional<uint64_t> SerialOf(std::optional<std::string_view> value) {
-    return value ? ParseSerial(*value) : std::nullopt;
-}
 
 }  // namespace
 
@@ -82,7 +77,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
         reader_.ReadNext(currentObject_);
         if (currentObject_.IsEmpty()) continue;
         ++ReadingCount;
-        index.Add(SerialOf(reader_.LastSerialValue()), SerialOf(reader_.LastContainerValue()),
+        index.Add(reader_.LastSerial(), reader_.LastContainer(),
                   VerdictsOn(options, currentObject_));
     }
     currentObject_.Clear();

@@ -1,8 +1,10 @@
 #include "WorldReader.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "ContainerSerial.h"
 #include "LineEnds.h"
 #include "TextToInteger.h"
 
@@ -105,15 +107,48 @@ PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, i
     return PlainPosition::Set;
 }
 
-// The rest of the line at 'offset' after its key: up to the LF, less a CR
-// before it; a last line without an LF keeps all its bytes.
-std::optional<std::string_view> ValueOfLineAt(std::string_view bytes, size_t offset, size_t keyBytes) {
+// The usual position line, each piece of one to nine digits and the line
+// ended by LF or CR LF, read with a loop per piece instead of a test per
+// byte. Anything else is left to ReadPlainPosition, which then answers.
+std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
+                                                int32_t& facet) {
+    const char* next = bytes.data() + at + 2;
+    const char* const end = bytes.data() + bytes.size();
+    int32_t values[4] = {0, 0, 0, 0};
+    size_t pieces = 0;
+    for (;;) {
+        const char* start = next;
+        // Unsigned, so that a run of more digits wraps harmlessly before it
+        // is turned away.
+        uint32_t value = 0;
+        unsigned digit;
+        while (next != end && (digit = static_cast<unsigned>(*next - '0')) < 10) {
+            value = value * 10 + digit;
+            ++next;
+        }
+        size_t digits = static_cast<size_t>(next - start);
+        if (digits == 0 || digits > 9 || next == end) return std::nullopt;
+        values[pieces++] = static_cast<int32_t>(value);
+        char after = *next;
+        if (after == ',') {
+            if (pieces == 4) break;  // later pieces are never read
+            ++next;
+            continue;
+        }
+        if (after == '\n' || (after == '\r' && next + 1 < end && next[1] == '\n')) break;
+        return std::nullopt;
+    }
+    if (pieces < 2) return PlainPosition::Ordinary;
+    x = values[0];
+    y = values[1];
+    facet = pieces >= 4 ? values[3] : 0;
+    return PlainPosition::Set;
+}
+
+// The serial of the line at 'offset', after its key.
+std::optional<uint64_t> SerialOfLineAt(std::string_view bytes, size_t offset, size_t keyBytes) {
     if (offset == kNoLine) return std::nullopt;
-    std::string_view rest = bytes.substr(offset + keyBytes);
-    // Short lines: the inline search beats a library call.
-    size_t lf = static_cast<size_t>(FindLineFeed(rest.data(), rest.data() + rest.size()) - rest.data());
-    if (lf == rest.size()) return rest;
-    return rest.substr(0, lf > 0 && rest[lf - 1] == '\r' ? lf - 1 : lf);
+    return ParseSerialLine(bytes.substr(offset + keyBytes));
 }
 
 // Line ends before 'offset': the position line's distance from the header.
@@ -202,17 +237,68 @@ Status WorldReader::TakePositionLine(std::string_view line, const std::function<
     return std::nullopt;
 }
 
+Status WorldReader::TakeUnusualPositionLine(const BlockRead& read, size_t offset) {
+    PlainPosition plain = ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+    positionSet_ = positionSet_ || plain == PlainPosition::Set;
+    if (plain != PlainPosition::NeedsConversion) return std::nullopt;
+    std::string_view rest = read.Bytes.substr(offset);
+    std::string_view line = rest.substr(0, FindByte(rest, '\n', 0));
+    if (!line.empty() && line.back() == '\r' && line.size() < rest.size()) line.remove_suffix(1);
+    auto lineNumber = [&] { return read.HeaderLineNumber + static_cast<int64_t>(LinesBefore(read.Bytes, offset)); };
+    return TakePositionLine(line, lineNumber);
+}
+
+Status WorldReader::TakePositionLines(const BlockRead& read, std::span<const size_t> offsets) {
+    for (size_t offset : offsets) {
+        std::optional<PlainPosition> digits =
+            ReadDigitsPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+        if (digits) {
+            positionSet_ = positionSet_ || *digits == PlainPosition::Set;
+            continue;
+        }
+        if (Status failed = TakeUnusualPositionLine(read, offset)) return failed;
+    }
+    return std::nullopt;
+}
+
+// A later object's position line replaces this one unasked, so only the copy
+// of one line is kept, never parsed unless the pass ends on it. A line of one
+// piece sets nothing and replaces nothing.
+void WorldReader::DeferPositionLine(std::string_view bytes, size_t offset) {
+    std::string_view rest = bytes.substr(offset);
+    size_t lf = static_cast<size_t>(FindLineFeed(rest.data(), rest.data() + rest.size()) - rest.data());
+    std::string_view line = rest.substr(0, lf < rest.size() ? lf + 1 : lf);
+    if (line.find(',') == std::string_view::npos) return;
+    deferredLine_.assign(line);
+}
+
+void WorldReader::SettlePosition() {
+    if (deferredLine_.empty()) return;
+    BlockRead line;
+    line.Bytes = deferredLine_;
+    const size_t start = 0;
+    // The first pass read this very line without fault; it can fail only when
+    // the file changed between the passes, and then nothing is decided by it.
+    (void)TakePositionLines(line, std::span<const size_t>(&start, 1));
+    deferredLine_.clear();
+}
+
 void WorldReader::ReadNext(WorldObject& target) {
     std::string_view headerLine;
     std::string_view header;
     LineReader* input = nullptr;
     lastSerial_.reset();
     lastContainer_.reset();
+    if (!decidedAhead_) SettlePosition();
     if (FindHeader(headerLine, header, input) != Step::Header) {
         target.Clear();
         return;
     }
-    target.ItemCode.assign(ItemCodeOf(header));
+    if (decidedAhead_) {
+        target.ItemCode.clear();
+    } else {
+        target.ItemCode.assign(ItemCodeOf(header));
+    }
     size_t headerOffset = static_cast<size_t>(header.data() - headerLine.data());
     bool headerAsWritten = header.size() == headerLine.size() && input->LastLineEndedWithCrLf();
 
@@ -226,20 +312,16 @@ void WorldReader::ReadNext(WorldObject& target) {
     }
     const BlockRead& read = block.value();
     if (findSerials_) {
-        lastSerial_ = ValueOfLineAt(read.Bytes, read.SerialLine, 7);
-        lastContainer_ = ValueOfLineAt(read.Bytes, read.ContainerLine, 5);
+        lastSerial_ = SerialOfLineAt(read.Bytes, read.SerialLine, 7);
+        lastContainer_ = SerialOfLineAt(read.Bytes, read.ContainerLine, 5);
     }
     target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
-    for (size_t offset : positionLines_) {
-        PlainPosition plain = ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
-        positionSet_ = positionSet_ || plain == PlainPosition::Set;
-        if (plain != PlainPosition::NeedsConversion) continue;
-        std::string_view rest = read.Bytes.substr(offset);
-        std::string_view line = rest.substr(0, FindByte(rest, '\n', 0));
-        if (!line.empty() && line.back() == '\r' && line.size() < rest.size()) line.remove_suffix(1);
-        auto lineNumber = [&] { return read.HeaderLineNumber + static_cast<int64_t>(LinesBefore(read.Bytes, offset)); };
-        if (Status failed = TakePositionLine(line, lineNumber)) {
+    if (decidedAhead_ && positionLines_.size() == 1) {
+        DeferPositionLine(read.Bytes, positionLines_.front());
+    } else if (!positionLines_.empty()) {
+        SettlePosition();
+        if (Status failed = TakePositionLines(read, positionLines_)) {
             Fail(*failed);
             target.Clear();
             return;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,10 +50,19 @@ public:
     // values, on the same pass over its bytes (the first pass of a run whose
     // contents follow their holder).
     void SetFindSerials(bool findSerials) { findSerials_ = findSerials; }
-    // The rest of those lines of the last object read, as FirstValueOf gives
-    // them; views into the input's buffer, valid until the next read.
-    std::optional<std::string_view> LastSerialValue() const { return lastSerial_; }
-    std::optional<std::string_view> LastContainerValue() const { return lastContainer_; }
+    // The serials those lines of the last object read give (ParseSerial):
+    // none when there is no such line or its value is no serial.
+    std::optional<uint64_t> LastSerial() const { return lastSerial_; }
+    std::optional<uint64_t> LastContainer() const { return lastContainer_; }
+
+    // While set, the objects read have been decided already (by a contents
+    // index): their item code is left empty and their position lines are not
+    // read, except for what they leave for the objects after them, which is
+    // kept aside until SettlePosition.
+    void SetDecidedAhead(bool decidedAhead) { decidedAhead_ = decidedAhead; }
+    // Brings the inherited position up to date after reads decided ahead; due
+    // before the position is looked at, and whenever the pass ends.
+    void SettlePosition();
 
     const WorldObject& Working() const { return WorkingObject; }
     // Whether a position line of the last object read set the position.
@@ -59,6 +70,7 @@ public:
     // The position objects without a position line inherit. A pass that only
     // reads puts it back afterwards, so the pass that writes starts alike.
     void SetInheritedPosition(int32_t x, int32_t y, int32_t facet) {
+        deferredLine_.clear();
         WorkingObject.X = x;
         WorkingObject.Y = y;
         WorkingObject.Facet = facet;
@@ -71,6 +83,12 @@ private:
     Step FindHeader(std::string_view& line, std::string_view& trimmed, LineReader*& input);
     // The line number is worked out only for a failure report.
     Status TakePositionLine(std::string_view line, const std::function<int64_t()>& lineNumber);
+    // The position lines of the block just read, in order; a failure is
+    // reported by the caller.
+    Status TakePositionLines(const BlockRead& read, std::span<const size_t> offsets);
+    // One that is not plain digits: read byte by byte, converted if need be.
+    Status TakeUnusualPositionLine(const BlockRead& read, size_t offset);
+    void DeferPositionLine(std::string_view bytes, size_t offset);
     void Fail(const Failure& failure);
 
     fileHandler& readHandler_;
@@ -85,8 +103,12 @@ private:
     std::vector<size_t> positionLines_;
     bool positionSet_ = false;
     bool findSerials_ = false;
-    std::optional<std::string_view> lastSerial_;
-    std::optional<std::string_view> lastContainer_;
+    bool decidedAhead_ = false;
+    // The last position line of the objects decided ahead, up to and with its
+    // LF; empty when none waits.
+    std::string deferredLine_;
+    std::optional<uint64_t> lastSerial_;
+    std::optional<uint64_t> lastContainer_;
 };
 
 }  // namespace scrubwell

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "ContainerSerial.h"
 
@@ -19,6 +20,18 @@ class ParseSerialTest : public ::testing::TestWithParam<SerialCase> {};
 
 TEST_P(ParseSerialTest, ReadsHexWithTheServersLeadingZero) {
     EXPECT_EQ(ParseSerial(GetParam().Text), GetParam().Serial);
+}
+
+// Read where it stands in a block, the value ends at its line's end, and
+// what follows never counts; a lone CR stays part of the value.
+TEST_P(ParseSerialTest, ReadsTheSameValueAtTheStartOfALine) {
+    const std::string text = GetParam().Text;
+    for (const char* lineEnd : {"\r\n", "\n", ""}) {
+        // A value's last CR before an LF would be a CR LF line end.
+        if (*lineEnd == '\n' && text.ends_with('\r')) continue;
+        const std::string rest = text + lineEnd + (*lineEnd ? "P=1,2\r\n\r\n" : "");
+        EXPECT_EQ(ParseSerialLine(rest), GetParam().Serial) << "line end " << ::testing::PrintToString(lineEnd);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -271,6 +271,76 @@ TEST_F(ContentsRunTest, HaltDuringTheFirstPassWritesNoObject) {
     EXPECT_FALSE(run.HaltRequested);
 }
 
+// Enough objects and references that the index's records run over many of
+// its chunks; each chest's gold comes before it for every third chest, after
+// it otherwise, and goes with it when the chest stands in town.
+TEST_F(ContentsRunTest, ManyHeldObjectsAreDecidedAcrossTheIndexChunks) {
+    SetRectangles(engine.Filters, {{"Town", 1000, 1000, 1200, 1200}});
+    RunOptions options{.UseRectangles = true, .RectanglesIn = true, .ContentsFollow = true};
+    std::vector<std::string> lines{"TITLE=t", ""};
+    std::vector<std::string> expected{"TITLE=t", ""};
+    constexpr int kChests = 30000;
+    int removed = 0;
+    for (int chest = 0; chest < kChests; ++chest) {
+        const bool inTown = chest % 2 == 0;
+        const std::string serial = "SERIAL=0" + std::to_string(100000 + chest);
+        std::vector<std::string> chestLines{"[WORLDITEM i_chest]", serial, inTown ? "P=1100,1100" : "P=3000,3000"};
+        std::vector<std::string> goldLines{"[WORLDITEM i_gold]", "SERIAL=0" + std::to_string(900000 + chest),
+                                           "CONT=0" + std::to_string(100000 + chest), "P=50,50"};
+        const bool goldFirst = chest % 3 == 0;
+        for (const auto* block : goldFirst ? std::vector{&goldLines, &chestLines} : std::vector{&chestLines, &goldLines}) {
+            lines.insert(lines.end(), block->begin(), block->end());
+            lines.emplace_back("");
+            if (!inTown) expected.insert(expected.end(), block->begin(), block->end()), expected.emplace_back("");
+        }
+        if (inTown) removed += 2;
+    }
+    lines.emplace_back("[EOF]");
+    expected.emplace_back("[EOF]");
+    ASSERT_EQ(RunOn(CrLfLines(lines), options), RunOutcome::Completed);
+    EXPECT_TRUE(Output() == CrLfLines(expected)) << "the kept objects differ";
+    EXPECT_EQ(host.Status[1], "Removed " + std::to_string(removed) + " items.");
+    EXPECT_EQ(host.Status[2], std::to_string(removed / 2) + " of them went with their holder.");
+}
+
+// The writing pass need not read the position lines of objects already
+// decided, but the next run must inherit the position every line read would
+// have left, wherever this one stops: judged by own lines, the same run reads
+// them all, and is the measure. Halting after a given object covers the stops
+// in between: one-piece lines that set nothing, a line that needs converting,
+// a block with two, objects without any.
+TEST_F(ContentsRunTest, TheNextRunInheritsThePositionOfEveryLineRead) {
+    SetRectangles(engine.Filters, {{"Town", 1000, 1000, 1200, 1200}});
+    const std::string input = CrLfLines({"TITLE=t", "",
+                                         "[WORLDITEM i_chest_wood]", "SERIAL=040001000", "P=1100,1100,0,3", "",
+                                         "[WORLDITEM i_gold]", "SERIAL=040001010", "CONT=040001000", "P=50,60", "",
+                                         "[WORLDITEM i_torch]", "SERIAL=040001011", "P=7", "",
+                                         "[WORLDITEM i_torch]", "SERIAL=040001012", "", "[EOF]",
+                                         "[WORLDITEM i_gold]", "P=0000000001120,1130,0,2", "",
+                                         "[WORLDITEM i_gold]", "P=1,2,3,4", "P=9,8", "P=5", "",
+                                         "[WORLDITEM i_torch]", "SERIAL=040001013", "", "[EOF]"});
+    struct Place {
+        int32_t X, Y, Facet;
+        bool operator==(const Place&) const = default;
+    };
+    auto runStoppingAfter = [&](int32_t processed, bool follow) {
+        run.HaltRequested = false;
+        host.OnPump = [&] {
+            if (run.ProcessedCount == processed) run.HaltRequested = true;
+        };
+        RunOptions options{.UseRectangles = true, .RectanglesIn = true, .ContentsFollow = follow};
+        RunOn(input, options);
+        const WorldObject& working = run.Reader().Working();
+        return Place{working.X, working.Y, working.Facet};
+    };
+    for (int32_t processed : {1, 2, 3, 4, 5, 6, 7}) {
+        EXPECT_EQ(runStoppingAfter(processed, true), runStoppingAfter(processed, false)) << "halted after " << processed;
+    }
+    EXPECT_EQ(runStoppingAfter(3, true), (Place{50, 60, 0}));
+    EXPECT_EQ(runStoppingAfter(5, true), (Place{9, 8, 0}));
+    EXPECT_EQ(runStoppingAfter(7, true), (Place{9, 8, 0}));
+}
+
 // The first pass decides; a list loaded while the second pass writes cannot
 // change this run, and the log says so once. One loaded during the first pass
 // decides from the next object that pass reads.

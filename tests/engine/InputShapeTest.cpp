@@ -98,10 +98,17 @@ TEST_P(LongStreamTest, EveryBlockSurvivesTheBufferCuts) {
     ASSERT_GT(input.size(), size_t{5} << 20);
 
     SetItems(engine.Filters, {{"Gone", "i_gone"}});
-    ASSERT_EQ(RunOn(input, kItemsEqual), RunOutcome::Completed);
-    EXPECT_TRUE(Output() == CrLfLines(expected)) << "the output differs from the kept blocks";
-    EXPECT_EQ(host.Status[1], "Removed " + std::to_string(removed) + " items.");
-    EXPECT_EQ(host.Status.back(), "Processed 6000 items.");
+    // Following contents, both passes read the stream, each through its own
+    // buffer and read-ahead.
+    for (bool contentsFollow : {false, true}) {
+        RunOptions options = kItemsEqual;
+        options.ContentsFollow = contentsFollow;
+        host.Status.clear();
+        ASSERT_EQ(RunOn(input, options), RunOutcome::Completed) << "contents follow: " << contentsFollow;
+        EXPECT_TRUE(Output() == CrLfLines(expected)) << "the output differs from the kept blocks";
+        EXPECT_EQ(host.Status[1], "Removed " + std::to_string(removed) + " items.");
+        EXPECT_EQ(host.Status.back(), "Processed 6000 items.");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, LongStreamTest, ::testing::Values("\r\n", "\n"),

@@ -163,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"FivePieces", "P=1200,1500,5,3,8", true, 1200, 1500, 3, 0},
         PositionCase{"ThirdPieceNeverConverted", "P=1200,1500,abc", true, 1200, 1500, 0, 0},
         PositionCase{"ThirdPieceSkippedWithFacet", "P=1,2,,4", true, 1, 2, 4, 0},
+        PositionCase{"NineDigitsAndLeadingZeros", "P=999999999,000000001,0,000000007", true, 999999999, 1, 7, 0},
+        PositionCase{"TenDigitsAreStillANumber", "P=1234567890,0000000002", true, 1234567890, 2, 0, 0},
         PositionCase{"NegativeAndBlanks", "P= -10 , 20 ", true, -10, 20, 0, 0},
         PositionCase{"HalvesToEven", "P=2.5,3.5,0,4.5", true, 2, 4, 4, 0},
         PositionCase{"OnePieceIsAnOrdinaryLine", "P=1200", true, 7, 8, 9, 0},
