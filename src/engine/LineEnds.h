@@ -60,7 +60,6 @@ void NotePositionLine(std::vector<size_t>& positionLines, size_t offset);
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SCRUBWELL_HAVE_AVX2_CHUNKS 1
-ChunkMasks ClassifyChunkAvx2(const char* from);
 ChunkScanStop ScanChunksAvx2(const char* data, size_t end, ChunkScanState& state, bool serials);
 bool CpuHasAvx2();
 #endif
@@ -91,14 +90,6 @@ inline ChunkMasks ClassifyChunkSse2(const char* from) {
     }
 #endif
     return masks;
-}
-
-inline ChunkMasks ClassifyChunk(const char* from) {
-#if defined(SCRUBWELL_HAVE_AVX2_CHUNKS)
-    static const bool avx2 = CpuHasAvx2();
-    if (avx2) return ClassifyChunkAvx2(from);
-#endif
-    return ClassifyChunkSse2(from);
 }
 
 // Set bits, without relying on a popcount instruction.
