@@ -7,14 +7,6 @@
 
 namespace scrubwell {
 
-namespace {
-
-// Editors put one at the start of a file; it is kept as it was and the line
-// after it is read as if it were not there.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-}  // namespace
-
 FilterRun::FilterRun(EngineContext& engine, RunHost& host)
     : engine_(engine), host_(host), reader_(engine.ReadHandler, engine.WriteHandler, host) {
     reader_.SetAbandonFlag(&abandoned_);

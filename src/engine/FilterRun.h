@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ContentsIndex.h"
 #include "EngineContext.h"
@@ -14,6 +15,10 @@
 #include "WorldReader.h"
 
 namespace scrubwell {
+
+// Editors put one at the start of a file; the run keeps it as it was and reads
+// the line after it as if it were not there.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 enum class RunOutcome { Completed, Halted, Failed, Refused, Abandoned };
 

@@ -5,12 +5,6 @@
 
 namespace scrubwell {
 
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-}  // namespace
-
 OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, const WorldObject& object) const {
     const FilterTables& filters = engine_.Filters;
     OwnVerdicts verdicts;
