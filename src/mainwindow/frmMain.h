@@ -79,6 +79,7 @@ private:
     void ConnectEvents();
     void Form_Load(const QString& programFolder);
     void ChooseInputFile();
+    void ChooseWorldFileToSave(const QString& title, QString& choice, const QString& linePrefix);
     void OpenDialogOn(const QString& ownChoice, FileDialogKind kind);
     // Stores a chosen name in ownChoice; false for a cancel.
     bool KeepChoice(const QString& chosen, QString& ownChoice);

@@ -69,23 +69,25 @@ void frmMain::ChooseInputFile() {
 
 void frmMain::mnuLoad_Click() { ChooseInputFile(); }
 
-void frmMain::mnuSave_Click() {
+// Both world files the run writes are chosen alike; each keeps its own name.
+void frmMain::ChooseWorldFileToSave(const QString& title, QString& choice, const QString& linePrefix) {
     cdlgMain.DefaultExt = QStringLiteral("*.SCP");
     cdlgMain.Filter = QStringLiteral("Script Files (*.SCP)|*.SCP|All Files (*.*)|*.*");
-    cdlgMain.DialogTitle = QStringLiteral("Select a file to save the output to");
-    OpenDialogOn(state_.OutputFileName, FileDialogKind::Save);
-    if (!KeepChoice(cdlgMain.ShowSave(this), state_.OutputFileName)) return;
-    state_.AppendStatus(kOutputLinePrefix + state_.OutputFileName);
+    cdlgMain.DialogTitle = title;
+    OpenDialogOn(choice, FileDialogKind::Save);
+    if (!KeepChoice(cdlgMain.ShowSave(this), choice)) return;
+    state_.AppendStatus(linePrefix + choice);
+}
+
+void frmMain::mnuSave_Click() {
+    ChooseWorldFileToSave(QStringLiteral("Select a file to save the output to"), state_.OutputFileName,
+                          kOutputLinePrefix);
 }
 
 // A world file of the removed objects beside the output.
 void frmMain::mnuSaveRemoved_Click() {
-    cdlgMain.DefaultExt = QStringLiteral("*.SCP");
-    cdlgMain.Filter = QStringLiteral("Script Files (*.SCP)|*.SCP|All Files (*.*)|*.*");
-    cdlgMain.DialogTitle = QStringLiteral("Select a file to save the removed objects to");
-    OpenDialogOn(state_.RemovedFileName, FileDialogKind::Save);
-    if (!KeepChoice(cdlgMain.ShowSave(this), state_.RemovedFileName)) return;
-    state_.AppendStatus(kRemovedLinePrefix + state_.RemovedFileName);
+    ChooseWorldFileToSave(QStringLiteral("Select a file to save the removed objects to"), state_.RemovedFileName,
+                          kRemovedLinePrefix);
 }
 
 void frmMain::mnuLoadList_Click() {
