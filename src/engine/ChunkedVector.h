@@ -32,10 +32,6 @@ public:
         size_ = 0;
     }
 
-    size_t BytesHeld() const {
-        return chunks_.size() * kChunkElements * sizeof(T) + chunks_.capacity() * sizeof(std::unique_ptr<T[]>);
-    }
-
     // Calls 'visit' with every element in order, a chunk at a time.
     template <typename Visit>
     void ForEach(Visit&& visit) {

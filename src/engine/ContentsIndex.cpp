@@ -262,10 +262,4 @@ void ContentsIndex::Resolve() {
     std::vector<uint32_t>().swap(referencesBefore_);
 }
 
-size_t ContentsIndex::BytesHeld() const {
-    return flags_.BytesHeld() + narrowSerials_.BytesHeld() + wideSerials_.capacity() * sizeof(wideSerials_[0]) +
-           references_.BytesHeld() + wideContainers_.capacity() * sizeof(wideContainers_[0]) +
-           makesReference_.capacity() * sizeof(uint64_t) + referencesBefore_.capacity() * sizeof(uint32_t);
-}
-
 }  // namespace scrubwell

@@ -44,10 +44,6 @@ public:
     bool Removed(uint32_t ordinal) const { return (flags_[ordinal] & kRemoved) != 0; }
     // Removed because its holder was.
     bool WentWithHolder(uint32_t ordinal) const { return (flags_[ordinal] & kWentWithHolder) != 0; }
-    bool HasHolder(uint32_t ordinal) const { return (flags_[ordinal] & kHeld) != 0; }
-
-    // Bytes held now, for the memory figures of the bench.
-    size_t BytesHeld() const;
 
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;

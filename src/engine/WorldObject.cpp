@@ -68,28 +68,6 @@ void WorldObject::FindLines() const {
     spansReady_ = true;
 }
 
-std::optional<std::string_view> WorldObject::FirstValueOf(std::string_view key) const {
-    if (!hasHeader_) return std::nullopt;
-    if (spansReady_) {
-        for (size_t slot = 1; slot < spans_.size(); ++slot) {
-            std::string_view line = source_.substr(spans_[slot].first, spans_[slot].second);
-            if (line.starts_with(key)) return line.substr(key.size());
-        }
-        return std::nullopt;
-    }
-    // A borrowed block: look only at line starts, without splitting it.
-    const char* data = source_.data();
-    const char* end = data + source_.size();
-    for (const char* lf = FindLineFeed(data + header_.first, end); lf != end; lf = FindLineFeed(lf + 1, end)) {
-        const char* line = lf + 1;
-        if (static_cast<size_t>(end - line) < key.size() || std::string_view(line, key.size()) != key) continue;
-        const char* lineEnd = FindLineFeed(line, end);
-        if (lineEnd != end && lineEnd[-1] == '\r') --lineEnd;
-        return std::string_view(line + key.size(), static_cast<size_t>(lineEnd - line - key.size()));
-    }
-    return std::nullopt;
-}
-
 void WorldObject::StartBlock(std::string_view headerLine) {
     Clear();
     hasHeader_ = true;

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,10 +35,6 @@ public:
     }
     int32_t LineCount() const { return hasHeader_ ? static_cast<int32_t>(Spans().size()) - 1 : 0; }
     bool IsEmpty() const { return !hasHeader_; }
-
-    // The rest of the first line after the header that begins with 'key'
-    // (as written, letter case and all); none when no line does.
-    std::optional<std::string_view> FirstValueOf(std::string_view key) const;
 
     // When the block's bytes in the input are exactly what the output holds
     // for it (header without blanks around it, every line ended by CR LF, an
