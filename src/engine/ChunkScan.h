@@ -153,5 +153,115 @@ ChunkScanStop ScanChunksWith(const char* data, size_t end, ChunkScanState& state
     return stop;
 }
 
+// For a plain scan, the 64 bytes at 'from': which are LF, and which LFs need a
+// look: those not after a CR (the block is then not plain) and those before a
+// byte that may open a line worth one (CR or LF: an empty line; 'P'; with
+// serials 'S' and 'C'). Reads one byte before the 64 and one after.
+struct PlainBits {
+    uint64_t LineFeeds;
+    uint64_t Notable;
+};
+
+template <bool kSerials>
+inline PlainBits ClassifyPlainChunk(const char* from) {
+    PlainBits bits{0, 0};
+#if defined(SCRUBWELL_CHUNK_SCAN_AVX2)
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    for (int part = 0; part < 2; ++part) {
+        const char* at = from + part * 32;
+        __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        __m256i isLf = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), lf);
+        __m256i opens = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(after, lf), _mm256_cmpeq_epi8(after, cr)),
+                                        _mm256_cmpeq_epi8(after, _mm256_set1_epi8('P')));
+        if constexpr (kSerials) {
+            opens = _mm256_or_si256(opens, _mm256_or_si256(_mm256_cmpeq_epi8(after, _mm256_set1_epi8('S')),
+                                                           _mm256_cmpeq_epi8(after, _mm256_set1_epi8('C'))));
+        }
+        __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+        __m256i bare = _mm256_andnot_si256(_mm256_cmpeq_epi8(before, cr), isLf);
+        __m256i notable = _mm256_or_si256(_mm256_and_si256(isLf, opens), bare);
+        int shift = part * 32;
+        bits.LineFeeds |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(isLf))) << shift;
+        bits.Notable |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(notable))) << shift;
+    }
+#else
+    for (size_t i = 0; i < kChunkBytes; ++i) {
+        if (from[i] != '\n') continue;
+        char next = from[i + 1];
+        bool opens = next == '\n' || next == '\r' || next == 'P' || (kSerials && (next == 'S' || next == 'C'));
+        bits.LineFeeds |= uint64_t{1} << i;
+        bits.Notable |= static_cast<uint64_t>(opens || from[i - 1] != '\r') << i;
+    }
+#endif
+    return bits;
+}
+
+// One plain block from 'start' (a '[' that begins a line, not the buffer's
+// first byte): its marks, or why not. The chunk where the last block ended is
+// reused when this one starts in it, so consecutive blocks classify each
+// chunk once.
+template <bool kSerials>
+PlainScanStop ScanPlainBlockWith(const char* data, size_t start, size_t end, PlainChunk& chunk,
+                                 PlainBlockMarks& marks) {
+    PlainBits bits;
+    size_t base = chunk.Base;
+    if (base != kNoLine && start >= base && start - base < kChunkBytes) {
+        bits = {chunk.LineFeeds, chunk.Notable};
+    } else {
+        base = start;
+        if (end - base < kChunkBytes + kPlainLookAhead) return PlainScanStop::NeedBytes;
+        bits = ClassifyPlainChunk<kSerials>(data + base);
+    }
+    marks.HeaderEnd = kNoLine;
+    marks.PositionCount = 0;
+    marks.SerialLine = marks.ContainerLine = kNoLine;
+    int64_t lines = 0;
+    uint64_t inBlock = ~0ull << (start - base);
+    for (;;) {
+        if (marks.HeaderEnd == kNoLine && (bits.LineFeeds & inBlock) != 0) {
+            marks.HeaderEnd = base + static_cast<size_t>(__builtin_ctzll(bits.LineFeeds & inBlock));
+        }
+        for (uint64_t notable = bits.Notable & inBlock; notable != 0; notable &= notable - 1) {
+            uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(notable));
+            size_t lineFeed = base + bit;
+            if (data[lineFeed - 1] != '\r') return PlainScanStop::NotPlain;
+            size_t at = lineFeed + 1;
+            char first = data[at];
+            if (first == 'P') {
+                if (data[at + 1] != '=') continue;
+                if (marks.PositionCount == kMaxPlainPositionLines) return PlainScanStop::NotPlain;
+                marks.PositionLines[marks.PositionCount++] = at;
+                continue;
+            }
+            if (first == '\r') {
+                if (data[at + 1] != '\n') continue;
+                uint64_t upToHere = bit == 63 ? ~0ull : (2ull << bit) - 1;
+                marks.Lines = lines + LineFeedCount(bits.LineFeeds & inBlock & upToHere) + 1;
+                marks.End = at + 2;
+                chunk = {base, bits.LineFeeds, bits.Notable};
+                return PlainScanStop::Block;
+            }
+            if (first == '\n') return PlainScanStop::NotPlain;  // an empty line without its CR
+            if constexpr (kSerials) {
+                if (first == 'S') {
+                    if (marks.SerialLine == kNoLine && std::memcmp(data + at, "SERIAL=", kSerialKeyBytes) == 0) {
+                        marks.SerialLine = at;
+                    }
+                } else if (first == 'C' && marks.ContainerLine == kNoLine &&
+                           std::memcmp(data + at, "CONT=", kContainerKeyBytes) == 0) {
+                    marks.ContainerLine = at;
+                }
+            }
+        }
+        lines += LineFeedCount(bits.LineFeeds & inBlock);
+        base += kChunkBytes;
+        if (base - start > kMaxPlainBlockBytes) return PlainScanStop::NotPlain;
+        if (end - base < kChunkBytes + kPlainLookAhead) return PlainScanStop::NeedBytes;
+        bits = ClassifyPlainChunk<kSerials>(data + base);
+        inBlock = ~0ull;
+    }
+}
+
 }  // namespace
 }  // namespace scrubwell

@@ -158,6 +158,11 @@ LineReader* FileTable::ReaderOf(int32_t fileNumber) const {
     return file ? file->Reader.get() : nullptr;
 }
 
+LineWriter* FileTable::WriterOf(int32_t fileNumber) const {
+    OpenFile* file = Find(fileNumber);
+    return file ? file->Writer.get() : nullptr;
+}
+
 Status FileTable::Flush(int32_t fileNumber) {
     OpenFile* file = Find(fileNumber);
     if (!file || !file->Writer) return NotOpen(fileNumber);
@@ -167,6 +172,7 @@ Status FileTable::Flush(int32_t fileNumber) {
 Status FileTable::Close(int32_t fileNumber) {
     OpenFile* file = Find(fileNumber);
     if (!file) return NotOpen(fileNumber);
+    ++closings_;
     std::unique_ptr<OpenFile> closing = std::move(slots_[static_cast<size_t>(fileNumber) - 1]);
     if (closing->Writer) return closing->Writer->Close();
     closing->Reader->Close();
@@ -174,6 +180,7 @@ Status FileTable::Close(int32_t fileNumber) {
 }
 
 void FileTable::CloseAll() {
+    ++closings_;
     for (auto& slot : slots_) {
         if (slot && slot->Writer) slot->Writer->Close();
         slot.reset();

@@ -53,6 +53,9 @@ public:
     void CloseAll();
 
     bool IsOpen(int32_t fileNumber) const;
+    // Grows with every close: a reader or writer fetched before is still the
+    // same while this has not changed.
+    uint64_t Closings() const { return closings_; }
     // Whether opening that input's path again gives its bytes again: true for
     // a regular file, false for a pipe, a terminal or a device.
     bool CanReadAgain(int32_t fileNumber) const;
@@ -60,6 +63,10 @@ public:
     // when that number is not open for reading. Fetch it anew after events
     // have run, since they may close files.
     LineReader* ReaderOf(int32_t fileNumber) const;
+    // The writer of an open output, for writing a run of blocks at once;
+    // null when that number is not open for writing. Fetch it anew after
+    // events have run.
+    LineWriter* WriterOf(int32_t fileNumber) const;
     // Number of the last line read from that file, for failure descriptions.
     int64_t LineNumber(int32_t fileNumber) const;
     std::string PathOf(int32_t fileNumber) const;
@@ -71,6 +78,7 @@ private:
     bool SameAsAnOpenFile(const systemfile::Identity& identity) const;
 
     std::vector<std::unique_ptr<OpenFile>> slots_;  // slot i holds number i+1
+    uint64_t closings_ = 0;
 };
 
 }  // namespace scrubwell

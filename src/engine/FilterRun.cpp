@@ -13,12 +13,17 @@ FilterRun::FilterRun(EngineContext& engine, RunHost& host)
 }
 
 bool FilterRun::SelectsForRemoval(const RunOptions& options, const WorldObject& object) const {
+    return SelectsForRemoval(options, object.ItemCode, object.X, object.Y, object.Facet);
+}
+
+bool FilterRun::SelectsForRemoval(const RunOptions& options, std::string_view itemCode, int32_t x, int32_t y,
+                                  int32_t facet) const {
     const FilterTables& filters = engine_.Filters;
     // Each enabled filter selects in its own sense; the object goes only when
     // all of them agree.
-    if (options.UseItems && filters.IsInItemList(object.ItemCode) != options.ItemsEqual) return false;
-    if (options.UseRectangles && filters.IsInRectangleList(object) != options.RectanglesIn) return false;
-    if (options.UseFacet && filters.IsOnFacet(object) != options.FacetEqual) return false;
+    if (options.UseItems && filters.IsInItemList(itemCode) != options.ItemsEqual) return false;
+    if (options.UseRectangles && IsInRectangleTable(filters.RectangleList, x, y) != options.RectanglesIn) return false;
+    if (options.UseFacet && (facet == filters.FacetNumber) != options.FacetEqual) return false;
     return options.UseItems || options.UseRectangles || options.UseFacet;
 }
 
@@ -159,17 +164,28 @@ FilterRun::Flow FilterRun::WriteObject(const WorldObject& object, int32_t fileNu
     return Flow::Continue;
 }
 
+// With contents following, every decision was made in the first pass, so a
+// list loaded now cannot change this run; the user is told so once.
+void FilterRun::NoteLateListLoad() {
+    if (lateLoadNoted_ || engine_.Filters.Generation() == generationJudged_) return;
+    host_.AppendStatus("The list loaded during this run applies from the next run on.");
+    lateLoadNoted_ = true;
+}
+
 RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts) {
     uint32_t ordinal = 0;
-    // With contents following, every decision was made in the first pass, so
-    // a list loaded now cannot change this run; the user is told so once.
-    const uint64_t generationJudged = engine_.Filters.Generation();
-    bool loadNoted = index == nullptr;
+    generationJudged_ = engine_.Filters.Generation();
+    lateLoadNoted_ = index == nullptr;
     for (;;) {
-        if (!loadNoted && engine_.Filters.Generation() != generationJudged) {
-            host_.AppendStatus("The list loaded during this run applies from the next run on.");
-            loadNoted = true;
+        NoteLateListLoad();
+        if (abandoned_) return RunOutcome::Abandoned;
+        switch (PlainObjects(options, index, counts, ordinal)) {
+            case PlainStep::General: break;
+            case PlainStep::Halted: return RunOutcome::Halted;
+            case PlainStep::Abandoned: return RunOutcome::Abandoned;
+            case PlainStep::Failed: return RunOutcome::Failed;
         }
+        NoteLateListLoad();
         if (abandoned_) return RunOutcome::Abandoned;
         LineReader* input = engine_.Files.ReaderOf(inputFileNumber_);
         Result<bool> atEnd = input ? input->AtEnd() : engine_.Files.AtEnd(inputFileNumber_);

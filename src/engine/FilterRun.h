@@ -10,6 +10,7 @@
 
 #include "ContentsIndex.h"
 #include "EngineContext.h"
+#include "LineReader.h"
 #include "RunHost.h"
 #include "RunOptions.h"
 #include "WorldReader.h"
@@ -35,6 +36,8 @@ public:
     // Whether the run removes the object by its own lines, given the tables as
     // they are now: every enabled filter must select it.
     bool SelectsForRemoval(const RunOptions& options, const WorldObject& object) const;
+    bool SelectsForRemoval(const RunOptions& options, std::string_view itemCode, int32_t x, int32_t y,
+                           int32_t facet) const;
 
     // The run's own failure handling, also used by the Run command for its
     // own steps (a facet text that does not convert).
@@ -55,6 +58,9 @@ public:
     int32_t WrittenCount() const { return writtenCount_; }
     int32_t EndedProcessedCount() const { return endedProcessedCount_; }
     const WorldReader& Reader() const { return reader_; }
+    // Off: every block goes through the general reader, which plain blocks
+    // otherwise skip; the results must not differ (the tests compare).
+    void SetPlainBlocks(bool plainBlocks) { plainBlocks_ = plainBlocks; }
 
 private:
     enum class Flow { Continue, Stop };
@@ -62,6 +68,23 @@ private:
         int32_t Removed = 0;
         int32_t WentWithHolder = 0;
     };
+    // General: the next object is for the general reader (not a plain block
+    // buffered whole, not decided when it should be, or the end).
+    enum class PlainStep { General, Halted, Abandoned, Failed };
+    // The place the position lines of a plain block leave: Set when one of
+    // them sets it, else the inherited one. False when a line is not in the
+    // usual form, for the general reader to convert or refuse.
+    struct PlainPlace {
+        bool Set = false;
+        int32_t X = 0;
+        int32_t Y = 0;
+        int32_t Facet = 0;
+    };
+    bool ReadPlainPlace(const LineReader& input, const PlainBlockMarks& marks, PlainPlace& place) const;
+    PlainStep PlainObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
+                           uint32_t& ordinal);
+    PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index);
+    void NoteLateListLoad();
     Flow OpenFiles(const std::string& inputFileName, const std::string& outputFileName,
                    const std::string& removedFileName, bool contentsFollow);
     Flow CopyByteOrderMark();
@@ -70,6 +93,8 @@ private:
     RunOutcome IndexContents(const RunOptions& options, ContentsIndex& index);
     RunOutcome SkipPreamble(int32_t fileNumber);
     OwnVerdicts VerdictsOn(const RunOptions& options, const WorldObject& object) const;
+    OwnVerdicts VerdictsOn(const RunOptions& options, std::string_view itemCode, int32_t x, int32_t y,
+                           int32_t facet) const;
     RunOutcome ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
     Flow WriteObject(const WorldObject& object, int32_t fileNumber);
     Flow FinishOutputs();
@@ -91,6 +116,11 @@ private:
     bool running_ = false;
     bool abandoned_ = false;
     int32_t endedProcessedCount_ = 0;
+    // The list generation the first pass judged by, and whether a later
+    // load has been told about (see ObjectLoop).
+    uint64_t generationJudged_ = 0;
+    bool plainBlocks_ = true;
+    bool lateLoadNoted_ = true;
 };
 
 }  // namespace scrubwell

@@ -6,12 +6,17 @@
 namespace scrubwell {
 
 OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, const WorldObject& object) const {
+    return VerdictsOn(options, object.ItemCode, object.X, object.Y, object.Facet);
+}
+
+OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, std::string_view itemCode, int32_t x, int32_t y,
+                                  int32_t facet) const {
     const FilterTables& filters = engine_.Filters;
     OwnVerdicts verdicts;
-    verdicts.ItemSelected = !options.UseItems || filters.IsInItemList(object.ItemCode) == options.ItemsEqual;
+    verdicts.ItemSelected = !options.UseItems || filters.IsInItemList(itemCode) == options.ItemsEqual;
     verdicts.HasPosition = reader_.LastObjectHadPosition();
-    verdicts.PlaceSelected = !options.UseRectangles || filters.IsInRectangleList(object) == options.RectanglesIn;
-    verdicts.FacetSelected = !options.UseFacet || filters.IsOnFacet(object) == options.FacetEqual;
+    verdicts.PlaceSelected = !options.UseRectangles || IsInRectangleTable(filters.RectangleList, x, y) == options.RectanglesIn;
+    verdicts.FacetSelected = !options.UseFacet || (facet == filters.FacetNumber) == options.FacetEqual;
     return verdicts;
 }
 
@@ -55,6 +60,11 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     for (;;) {
         if (abandoned_) {
             outcome = RunOutcome::Abandoned;
+            break;
+        }
+        PlainStep plain = PlainIndexObjects(options, index);
+        if (plain == PlainStep::Halted || plain == PlainStep::Abandoned) {
+            outcome = plain == PlainStep::Halted ? RunOutcome::Halted : RunOutcome::Abandoned;
             break;
         }
         Result<bool> atEnd = engine_.Files.AtEnd(firstPassFileNumber_);

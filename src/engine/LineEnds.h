@@ -55,6 +55,41 @@ struct ChunkScanState {
 // than a chunk and its look-ahead are left. TooLong: the block passed MaxBytes.
 enum class ChunkScanStop { EmptyLine, NeedBytes, TooLong };
 
+// A plain block: its header begins the line and has no blank before its
+// line end, every line ends with CR LF, and an empty line ends it. Nearly
+// every block a server writes is one; those are read by one scan that finds
+// only what the run needs, and written as they stand.
+constexpr size_t kMaxPlainPositionLines = 4;
+// Anything longer is left to the general block read and its own limit.
+constexpr size_t kMaxPlainBlockBytes = size_t{1} << 18;
+
+// Bytes past a chunk a plain scan wants buffered: enough for the keys, and
+// for the wide readers of BlockText.h at any line that starts in the chunk.
+constexpr size_t kPlainLookAhead = 64;
+
+struct PlainBlockMarks {
+    size_t HeaderEnd = 0;  // the header's LF
+    size_t End = 0;        // one past the LF of the empty line
+    int64_t Lines = 0;     // the empty line and the header included
+    size_t PositionCount = 0;
+    size_t PositionLines[kMaxPlainPositionLines] = {};  // where each "P=" line begins
+    size_t SerialLine = kNoLine;     // the first SERIAL= line, when serials are wanted
+    size_t ContainerLine = kNoLine;  // the first CONT= line, likewise
+};
+
+// The last chunk a plain scan classified. Blocks are short, so the next one
+// nearly always starts inside it; keeping its bits spares classifying those
+// bytes twice. Offsets into the buffer: forget it whenever the bytes move.
+struct PlainChunk {
+    size_t Base = kNoLine;
+    uint64_t LineFeeds = 0;
+    uint64_t Notable = 0;
+};
+
+// Block: 'marks' describe the plain block at 'start'. NotPlain: the general
+// read must take it. NeedBytes: its end is not buffered yet.
+enum class PlainScanStop { Block, NotPlain, NeedBytes };
+
 // Kept out of line, so that the AVX2 loop calls no code compiled for it.
 void NotePositionLine(std::vector<size_t>& positionLines, size_t offset);
 
@@ -62,6 +97,8 @@ void NotePositionLine(std::vector<size_t>& positionLines, size_t offset);
 #define SCRUBWELL_HAVE_AVX2_CHUNKS 1
 ChunkScanStop ScanChunksAvx2(const char* data, size_t end, ChunkScanState& state, bool serials);
 bool CpuHasAvx2();
+PlainScanStop ScanPlainBlockAvx2(const char* data, size_t start, size_t end, PlainChunk& chunk,
+                                 PlainBlockMarks& marks, bool serials);
 #endif
 
 inline ChunkMasks ClassifyChunkSse2(const char* from) {

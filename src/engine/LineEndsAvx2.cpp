@@ -35,6 +35,12 @@ ChunkScanStop ScanChunksAvx2(const char* data, size_t end, ChunkScanState& state
     return serials ? ScanChunksWith<true>(data, end, state) : ScanChunksWith<false>(data, end, state);
 }
 
+PlainScanStop ScanPlainBlockAvx2(const char* data, size_t start, size_t end, PlainChunk& chunk,
+                                 PlainBlockMarks& marks, bool serials) {
+    return serials ? ScanPlainBlockWith<true>(data, start, end, chunk, marks)
+                   : ScanPlainBlockWith<false>(data, start, end, chunk, marks);
+}
+
 }  // namespace scrubwell
 #if defined(__clang__)
 #pragma clang attribute pop

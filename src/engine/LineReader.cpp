@@ -39,6 +39,7 @@ Failure LineReader::TooLong(const char* what) const {
 // buffer grows only when those bytes fill it. Offsets into the buffer shift
 // with the move.
 Status LineReader::Refill() {
+    plainChunk_.Base = kNoLine;
     size_t keep = keepFrom_ < begin_ ? keepFrom_ : begin_;
     if (keep > 0) {
         std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
@@ -135,6 +136,43 @@ ChunkScanStop ScanChunks(const char* data, size_t end, ChunkScanState& state, bo
 }
 
 }  // namespace
+
+bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
+    // The scan looks at the byte before each chunk, which the buffer's first
+    // has not: a block there (once a refill) takes the general read.
+    if (begin_ == 0 || begin_ == end_ || buffer_[begin_] != '[') return false;
+    if (serials != plainChunkHasSerials_) {
+        plainChunk_.Base = kNoLine;
+        plainChunkHasSerials_ = serials;
+    }
+    const char* data = buffer_.data();
+    PlainScanStop stop;
+#if defined(SCRUBWELL_HAVE_AVX2_CHUNKS)
+    static const bool avx2 = CpuHasAvx2();
+    if (avx2) {
+        stop = ScanPlainBlockAvx2(data, begin_, end_, plainChunk_, marks, serials);
+    } else
+#endif
+    {
+        stop = serials ? ScanPlainBlockWith<true>(data, begin_, end_, plainChunk_, marks)
+                       : ScanPlainBlockWith<false>(data, begin_, end_, plainChunk_, marks);
+    }
+    if (stop != PlainScanStop::Block) return false;
+    // The header as read is its trimmed self only without a blank before its
+    // CR; "[EOF]" ends the objects instead of opening one.
+    size_t headerCr = marks.HeaderEnd - 1;
+    if (data[headerCr - 1] == ' ') return false;
+    constexpr std::string_view kEndMarker = "[EOF]";
+    return std::string_view(data + begin_, headerCr - begin_) != kEndMarker;
+}
+
+void LineReader::TakePlainBlock(const PlainBlockMarks& marks) {
+    keepFrom_ = begin_;
+    begin_ = marks.End;
+    lastLineStart_ = begin_;
+    lastLineHadCr_ = true;
+    lineNumber_ += marks.Lines;
+}
 
 Result<BlockRead> LineReader::ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes, bool findSerials) {
     BlockRead block;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ByteBuffer.h"
+#include "LineEnds.h"
 #include "Result.h"
 #include "SystemFile.h"
 
@@ -62,6 +63,20 @@ public:
     // the block's first SERIAL= and CONT= lines are found on the same pass.
     Result<BlockRead> ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes, bool findSerials = false);
 
+    // Whether the next unread bytes are a plain block (see LineEnds.h) that
+    // is buffered whole; then 'marks' describe it, as offsets into
+    // Buffered(). Nothing is used up and nothing is read from the file, so a
+    // false answer leaves the block to ReadLine and ReadBlock. With 'serials'
+    // its first SERIAL= and CONT= lines are found too.
+    bool PeekPlainBlock(PlainBlockMarks& marks, bool serials);
+    // Uses up the block PeekPlainBlock just described, as ReadLine and
+    // ReadBlock would have; its bytes stay valid until the next read.
+    void TakePlainBlock(const PlainBlockMarks& marks);
+    // Every byte buffered, from the buffer's start: offsets in marks count
+    // from here. Valid until the next read.
+    std::string_view Buffered() const { return {buffer_.data(), end_}; }
+    size_t NextUnread() const { return begin_; }
+
     // Before anything is read: when the input begins with 'prefix', those
     // bytes are used up (they belong to no line) and true is returned.
     Result<bool> SkipPrefix(std::string_view prefix);
@@ -88,6 +103,8 @@ private:
     bool lastLineHadCr_ = false;
     bool eof_ = false;
     int64_t lineNumber_ = 0;
+    PlainChunk plainChunk_;
+    bool plainChunkHasSerials_ = false;
 };
 
 }  // namespace scrubwell

@@ -107,15 +107,6 @@ Status LineWriter::WriteLine(std::string_view text) {
     return Append(kLineEnd);
 }
 
-Status LineWriter::WriteRaw(std::string_view bytes) {
-    if (fd_ >= 0 && used_ + bytes.size() <= filling_.size()) {
-        if (!bytes.empty()) std::memcpy(filling_.data() + used_, bytes.data(), bytes.size());
-        used_ += bytes.size();
-        return std::nullopt;
-    }
-    return Append(bytes);
-}
-
 Status LineWriter::Flush() {
     if (fd_ < 0) return std::nullopt;
     if (Status failed = WaitForWriter()) return failed;

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,8 +32,16 @@ public:
     LineWriter& operator=(const LineWriter&) = delete;
 
     Status WriteLine(std::string_view text);
-    // Bytes that already hold their line ends.
-    Status WriteRaw(std::string_view bytes);
+    // Bytes that already hold their line ends. Inline: the run writes each
+    // block it keeps with one call.
+    Status WriteRaw(std::string_view bytes) {
+        if (fd_ >= 0 && used_ + bytes.size() <= filling_.size()) {
+            if (!bytes.empty()) std::memcpy(filling_.data() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return std::nullopt;
+        }
+        return Append(bytes);
+    }
     // Everything handed over so far reaches the system before this returns.
     Status Flush();
     // Flushes, then closes; the descriptor is closed even when flushing fails.

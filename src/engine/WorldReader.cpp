@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "BlockText.h"
 #include "ContainerSerial.h"
 #include "LineEnds.h"
 #include "TextToInteger.h"
@@ -18,17 +19,6 @@ constexpr std::string_view kEndMarker = "[EOF]";
 size_t FindByte(std::string_view text, char wanted, size_t from) {
     size_t found = text.find(wanted, from);
     return found == std::string_view::npos ? text.size() : found;
-}
-
-// The second blank-separated piece of the trimmed header without its last
-// character. Blocks such as "[VarNames]" have no second piece; they get the
-// empty code so that such saves can still be cleaned.
-std::string_view ItemCodeOf(std::string_view header) {
-    size_t firstBlank = FindByte(header, ' ', 0);
-    if (firstBlank == header.size()) return {};
-    size_t pieceEnd = FindByte(header, ' ', firstBlank + 1);
-    std::string_view piece = header.substr(firstBlank + 1, pieceEnd - firstBlank - 1);
-    return piece.empty() ? piece : piece.substr(0, piece.size() - 1);
 }
 
 // The first four comma-separated pieces of a position line (the first still
@@ -50,8 +40,6 @@ PositionPieces SplitPosition(std::string_view line) {
     }
     return result;
 }
-
-enum class PlainPosition { Set, Ordinary, NeedsConversion };
 
 // One pass over a position line from 'at' (its "P=") to its line end, for the
 // common case where the pieces that are read (the first, second and fourth)
@@ -101,44 +89,6 @@ PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, i
     // Four pieces read with the line still going: later pieces are never read.
     if (pieces < 2) return PlainPosition::Ordinary;
     if (!usable[0] || !usable[1] || (pieces >= 4 && !usable[3])) return PlainPosition::NeedsConversion;
-    x = values[0];
-    y = values[1];
-    facet = pieces >= 4 ? values[3] : 0;
-    return PlainPosition::Set;
-}
-
-// The usual position line, each piece of one to nine digits and the line
-// ended by LF or CR LF, read with a loop per piece instead of a test per
-// byte. Anything else is left to ReadPlainPosition, which then answers.
-std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
-                                                int32_t& facet) {
-    const char* next = bytes.data() + at + 2;
-    const char* const end = bytes.data() + bytes.size();
-    int32_t values[4] = {0, 0, 0, 0};
-    size_t pieces = 0;
-    for (;;) {
-        const char* start = next;
-        // Unsigned, so that a run of more digits wraps harmlessly before it
-        // is turned away.
-        uint32_t value = 0;
-        unsigned digit;
-        while (next != end && (digit = static_cast<unsigned>(*next - '0')) < 10) {
-            value = value * 10 + digit;
-            ++next;
-        }
-        size_t digits = static_cast<size_t>(next - start);
-        if (digits == 0 || digits > 9 || next == end) return std::nullopt;
-        values[pieces++] = static_cast<int32_t>(value);
-        char after = *next;
-        if (after == ',') {
-            if (pieces == 4) break;  // later pieces are never read
-            ++next;
-            continue;
-        }
-        if (after == '\n' || (after == '\r' && next + 1 < end && next[1] == '\n')) break;
-        return std::nullopt;
-    }
-    if (pieces < 2) return PlainPosition::Ordinary;
     x = values[0];
     y = values[1];
     facet = pieces >= 4 ? values[3] : 0;

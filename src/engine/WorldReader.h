@@ -60,11 +60,26 @@ public:
     // read, except for what they leave for the objects after them, which is
     // kept aside until SettlePosition.
     void SetDecidedAhead(bool decidedAhead) { decidedAhead_ = decidedAhead; }
+    // The position lines of a plain block decided ahead, at those offsets in
+    // 'bytes', kept aside as ReadNext keeps them.
+    void DeferPositionLines(std::string_view bytes, std::span<const size_t> offsets) {
+        for (size_t offset : offsets) DeferPositionLine(bytes, offset);
+    }
     // Brings the inherited position up to date after reads decided ahead; due
     // before the position is looked at, and whenever the pass ends.
     void SettlePosition();
 
     const WorldObject& Working() const { return WorkingObject; }
+    // What the position lines of a plain block, read elsewhere, leave: the
+    // position they set, when 'set'.
+    void TakePlainPosition(bool set, int32_t x, int32_t y, int32_t facet) {
+        positionSet_ = set;
+        if (!set) return;
+        deferredLine_.clear();  // an earlier line, replaced by this one
+        WorkingObject.X = x;
+        WorkingObject.Y = y;
+        WorkingObject.Facet = facet;
+    }
     // Whether a position line of the last object read set the position.
     bool LastObjectHadPosition() const { return positionSet_; }
     // The position objects without a position line inherit. A pass that only

@@ -1,0 +1,191 @@
+#pragma once
+// What both block readers take from a block's text: the item code of its
+// header and the usual form of a position line.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace scrubwell {
+
+// The second blank-separated piece of the trimmed header without its last
+// character. Blocks such as "[VarNames]" have no second piece; they get the
+// empty code so that such saves can still be cleaned.
+inline std::string_view ItemCodeOf(std::string_view header) {
+    size_t firstBlank = header.find(' ');
+    if (firstBlank == std::string_view::npos) return {};
+    size_t pieceEnd = header.find(' ', firstBlank + 1);
+    if (pieceEnd == std::string_view::npos) pieceEnd = header.size();
+    std::string_view piece = header.substr(firstBlank + 1, pieceEnd - firstBlank - 1);
+    return piece.empty() ? piece : piece.substr(0, piece.size() - 1);
+}
+
+enum class PlainPosition { Set, Ordinary, NeedsConversion };
+
+// The usual position line, each piece of one to nine digits and the line
+// ended by LF or CR LF, read with a loop per piece instead of a test per
+// byte. Anything else is left to ReadPlainPosition, which then answers.
+inline std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
+                                                       int32_t& facet) {
+    const char* next = bytes.data() + at + 2;
+    const char* const end = bytes.data() + bytes.size();
+    int32_t values[4] = {0, 0, 0, 0};
+    size_t pieces = 0;
+    for (;;) {
+        const char* start = next;
+        // Unsigned, so that a run of more digits wraps harmlessly before it
+        // is turned away.
+        uint32_t value = 0;
+        unsigned digit;
+        while (next != end && (digit = static_cast<unsigned>(*next - '0')) < 10) {
+            value = value * 10 + digit;
+            ++next;
+        }
+        size_t digits = static_cast<size_t>(next - start);
+        if (digits == 0 || digits > 9 || next == end) return std::nullopt;
+        values[pieces++] = static_cast<int32_t>(value);
+        char after = *next;
+        if (after == ',') {
+            if (pieces == 4) break;  // later pieces are never read
+            ++next;
+            continue;
+        }
+        if (after == '\n' || (after == '\r' && next + 1 < end && next[1] == '\n')) break;
+        return std::nullopt;
+    }
+    if (pieces < 2) return PlainPosition::Ordinary;
+    x = values[0];
+    y = values[1];
+    facet = pieces >= 4 ? values[3] : 0;
+    return PlainPosition::Set;
+}
+
+// Bytes a caller of the wide readers below must have readable from the start
+// they are given, whatever the text's own length.
+constexpr size_t kWideReadBytes = 48;
+
+namespace wide {
+
+// Bit i set when from[i] is an ASCII digit, for 32 bytes.
+inline uint32_t DigitMask32(const char* from) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    auto half = [&](const char* at) {
+        __m128i offset = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), zero);
+        __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset);
+        return static_cast<uint32_t>(_mm_movemask_epi8(isDigit));
+    };
+    return half(from) | (half(from + 16) << 16);
+#else
+    uint32_t mask = 0;
+    for (int i = 0; i < 32; ++i) mask |= static_cast<uint32_t>(static_cast<unsigned>(from[i] - '0') < 10) << i;
+    return mask;
+#endif
+}
+
+// The value of 'count' (1 to 8) digits at 'from', eight bytes of which are
+// read: the digits are shifted to the top of a word, the bytes after them
+// out of it, and the word is folded in three multiplications.
+inline uint32_t EightDigitsValue(const char* from, unsigned count) {
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+    word -= 0x3030303030303030ull;  // a borrow only runs into the bytes shifted out
+    word <<= 8 * (8 - count);
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+            (((word >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >> 32;
+    return static_cast<uint32_t>(word);
+}
+
+}  // namespace wide
+
+// ReadDigitsPosition for the line at 'at' in 'bytes', reading whole words:
+// the answer is ReadDigitsPosition's. kWideReadBytes from the line's start
+// must be readable; a line too long for one look goes the byte-wise way.
+inline std::optional<PlainPosition> ReadDigitsPositionWide(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
+                                                           int32_t& facet) {
+    const char* from = bytes.data() + at + 2;
+    const uint32_t nonDigits = ~wide::DigitMask32(from);
+    int32_t values[4] = {0, 0, 0, 0};
+    size_t pieces = 0;
+    unsigned start = 0;
+    for (;;) {
+        const uint32_t ahead = nonDigits >> start;
+        if (ahead == 0) return ReadDigitsPosition(bytes, at, x, y, facet);
+        const unsigned digits = static_cast<unsigned>(__builtin_ctz(ahead));
+        if (digits == 0 || digits > 9) return std::nullopt;
+        const char* piece = from + start;
+        values[pieces++] = static_cast<int32_t>(
+            digits == 9 ? static_cast<uint32_t>(piece[0] - '0') * 100000000u + wide::EightDigitsValue(piece + 1, 8)
+                        : wide::EightDigitsValue(piece, digits));
+        const unsigned after = start + digits;
+        const char next = from[after];
+        if (next == ',') {
+            if (pieces == 4) break;  // later pieces are never read
+            start = after + 1;
+            if (start >= 32) return ReadDigitsPosition(bytes, at, x, y, facet);
+            continue;
+        }
+        if (next == '\n' || (next == '\r' && from[after + 1] == '\n')) break;
+        return std::nullopt;
+    }
+    if (pieces < 2) return PlainPosition::Ordinary;
+    x = values[0];
+    y = values[1];
+    facet = pieces >= 4 ? values[3] : 0;
+    return PlainPosition::Set;
+}
+
+// Whether the line at 'line' holds a comma: a position line without one sets
+// nothing. kWideReadBytes from the line's start must be readable.
+inline bool LineHoldsComma(const char* line) {
+#if defined(__SSE2__)
+    auto maskOf = [&](char wanted) {
+        const __m128i byte = _mm_set1_epi8(wanted);
+        auto half = [&](const char* at) {
+            return static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), byte)));
+        };
+        return half(line) | (half(line + 16) << 16);
+    };
+    const uint32_t lineFeeds = maskOf('\n');
+    if (lineFeeds != 0) {
+        const uint32_t beforeEnd = (1u << __builtin_ctz(lineFeeds)) - 1;
+        return (maskOf(',') & beforeEnd) != 0;
+    }
+#endif
+    for (;; ++line) {
+        if (*line == ',') return true;
+        if (*line == '\n') return false;
+    }
+}
+
+// ItemCodeOf for a header of which kWideReadBytes are readable from its start.
+inline std::string_view ItemCodeOfWide(std::string_view header) {
+#if defined(__SSE2__)
+    if (header.size() >= 32) return ItemCodeOf(header);
+    const __m128i blank = _mm_set1_epi8(' ');
+    auto half = [&](const char* at) {
+        return static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), blank)));
+    };
+    uint32_t blanks = (half(header.data()) | (half(header.data() + 16) << 16)) & ((1u << header.size()) - 1);
+    if (blanks == 0) return {};
+    const unsigned firstBlank = static_cast<unsigned>(__builtin_ctz(blanks));
+    blanks &= blanks - 1;
+    const unsigned pieceEnd = blanks ? static_cast<unsigned>(__builtin_ctz(blanks)) : static_cast<unsigned>(header.size());
+    const unsigned pieceSize = pieceEnd - firstBlank - 1;
+    return pieceSize == 0 ? std::string_view() : header.substr(firstBlank + 1, pieceSize - 1);
+#else
+    return ItemCodeOf(header);
+#endif
+}
+
+}  // namespace scrubwell

@@ -1,0 +1,131 @@
+// Plain blocks (see LineEnds.h), which are nearly all of a server's save, go
+// through here: one scan of their bytes finds what the run needs, and each
+// block reaches the output as the piece of the input's buffer it is, before
+// events run again (Exit closes the files from inside them). Whatever is not
+// plain goes back to the general reader, one object at a time, so every odd
+// case keeps its one handling there. The order of the steps per object (the
+// event pump before the object is used up, the halt seen before the next
+// one) is the general loop's.
+
+#include <span>
+#include <string_view>
+
+#include "BlockText.h"
+#include "ContainerSerial.h"
+#include "FilterRun.h"
+#include "LineWriter.h"
+
+namespace scrubwell {
+
+// Every line of a plain block starts within a scanned chunk.
+static_assert(kPlainLookAhead >= kWideReadBytes);
+
+bool FilterRun::ReadPlainPlace(const LineReader& input, const PlainBlockMarks& marks, PlainPlace& place) const {
+    const WorldObject& working = reader_.Working();
+    place = {false, working.X, working.Y, working.Facet};
+    std::string_view bytes = input.Buffered();
+    for (size_t line = 0; line < marks.PositionCount; ++line) {
+        std::optional<PlainPosition> read =
+            ReadDigitsPositionWide(bytes, marks.PositionLines[line], place.X, place.Y, place.Facet);
+        if (!read) return false;
+        place.Set = place.Set || *read == PlainPosition::Set;
+    }
+    return true;
+}
+
+FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const ContentsIndex* index,
+                                             RunCounts& counts, uint32_t& ordinal) {
+    FileTable& files = engine_.Files;
+    LineReader* input = files.ReaderOf(inputFileNumber_);
+    LineWriter* output = files.WriterOf(outputFileNumber_);
+    LineWriter* removed = removedFileNumber_ ? files.WriterOf(removedFileNumber_) : nullptr;
+    if (!plainBlocks_ || !input || !output || (removedFileNumber_ && !removed)) return PlainStep::General;
+    const uint64_t closings = files.Closings();
+    // The position lines of decided objects only matter to the objects after
+    // the pass, so only the last block's are kept, and handed to the reader
+    // before its buffer can move, whatever ends the loop.
+    PlainBlockMarks lastPositioned;
+    auto leave = [&](PlainStep step) {
+        if (lastPositioned.PositionCount != 0) {
+            reader_.DeferPositionLines(input->Buffered(),
+                                       std::span<const size_t>(lastPositioned.PositionLines, lastPositioned.PositionCount));
+        }
+        return step;
+    };
+    for (;;) {
+        NoteLateListLoad();
+        if (abandoned_) return leave(PlainStep::Abandoned);
+        const bool decided = index && ordinal < index->ObjectCount();
+        if (index && !decided) return leave(PlainStep::General);
+        PlainBlockMarks marks;
+        if (!input->PeekPlainBlock(marks, false)) return leave(PlainStep::General);
+        if (HaltRequested) return leave(PlainStep::Halted);
+        PlainPlace place;
+        if (!decided && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
+        host_.PumpEvents();
+        if (abandoned_) return leave(PlainStep::Abandoned);
+        // Events may have closed the files; the general reader then finds out.
+        if (files.Closings() != closings) return PlainStep::General;
+        const size_t start = input->NextUnread();
+        input->TakePlainBlock(marks);
+        std::string_view bytes = input->Buffered().substr(start, marks.End - start);
+        ++ProcessedCount;
+        bool remove;
+        if (decided) {
+            for (size_t line = 0; line < marks.PositionCount; ++line) {
+                if (LineHoldsComma(input->Buffered().data() + marks.PositionLines[line])) {
+                    lastPositioned = marks;
+                    break;
+                }
+            }
+            remove = index->Removed(ordinal);
+            if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
+        } else {
+            reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
+            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
+            remove = SelectsForRemoval(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet);
+        }
+        ++ordinal;
+        if (remove) ++counts.Removed;
+        if (LineWriter* to = remove ? removed : output) {
+            if (Status failed = to->WriteRaw(bytes)) {
+                Fail(*failed);
+                return PlainStep::Failed;
+            }
+        }
+        if (!remove) ++writtenCount_;
+    }
+}
+
+FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, ContentsIndex& index) {
+    FileTable& files = engine_.Files;
+    LineReader* input = files.ReaderOf(firstPassFileNumber_);
+    if (!plainBlocks_ || !input) return PlainStep::General;
+    const uint64_t closings = files.Closings();
+    for (;;) {
+        if (abandoned_) return PlainStep::Abandoned;
+        PlainBlockMarks marks;
+        if (!input->PeekPlainBlock(marks, true)) return PlainStep::General;
+        if (HaltRequested) return PlainStep::Halted;
+        PlainPlace place;
+        if (!ReadPlainPlace(*input, marks, place)) return PlainStep::General;
+        host_.PumpEvents();
+        if (abandoned_) return PlainStep::Abandoned;
+        if (files.Closings() != closings) return PlainStep::General;
+        std::string_view buffered = input->Buffered();
+        auto serialAt = [&](size_t line, size_t keyBytes) -> std::optional<uint64_t> {
+            if (line == kNoLine) return std::nullopt;
+            return ParseSerialLine(buffered.substr(line + keyBytes));
+        };
+        std::optional<uint64_t> serial = serialAt(marks.SerialLine, 7);
+        std::optional<uint64_t> container = serialAt(marks.ContainerLine, 5);
+        const size_t start = input->NextUnread();
+        std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
+        input->TakePlainBlock(marks);
+        reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
+        ++ReadingCount;
+        index.Add(serial, container, VerdictsOn(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet));
+    }
+}
+
+}  // namespace scrubwell
