@@ -1,11 +1,15 @@
 // The whole filter run over arbitrary input bytes. The first byte picks the
-// run's choices; the rest is the world file. Output goes to /dev/null; an
-// input of odd length also writes the removed objects to a file of their own.
-// Beyond the sanitizers, every run must end in the state the run promises:
-// no file left open, nothing counted, not running.
+// run's choices; the rest is the world file. An input of odd length also
+// writes the removed objects to a file of their own. Beyond the sanitizers,
+// every run must end in the state the run promises: no file left open,
+// nothing counted, not running. Each input runs twice, with plain blocks
+// taken by their own scan and with everything through the general reader:
+// the outputs, the status lines and the position left behind must agree.
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -18,10 +22,13 @@ namespace {
 
 using namespace scrubwell;
 
-// Records nothing; can ask for a halt at its second event pump.
+// Keeps the status lines; can ask for a halt at its second event pump.
 class QuietHost : public RunHost {
 public:
-    void AppendStatus(std::string_view) override {}
+    void AppendStatus(std::string_view line) override {
+        Statuses.append(line);
+        Statuses += '\n';
+    }
     void PumpEvents() override {
         if (++pumps_ == 2 && haltAtSecondPump_ && run_ != nullptr) run_->HaltRequested = true;
     }
@@ -34,6 +41,8 @@ public:
         run_ = run;
         haltAtSecondPump_ = true;
     }
+
+    std::string Statuses;
 
 private:
     FilterRun* run_ = nullptr;
@@ -71,23 +80,31 @@ RunOptions OptionsFrom(uint8_t choice) {
     return options;
 }
 
-}  // namespace
+std::string ContentOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const scrubwell::fuzzing::FuzzInputFile input("scrubwell-fuzz-run");
-    static const scrubwell::fuzzing::FuzzInputFile removed("scrubwell-fuzz-removed");
-    if (size == 0) return 0;
-    const uint8_t choice = data[0];
-    input.Write(data + 1, size - 1);
+struct RunSeen {
+    RunOutcome Outcome;
+    std::string Statuses;
+    std::string Output;
+    std::string Removed;
+    int32_t X, Y, Facet;
+    int32_t Written, Processed;
+    bool operator==(const RunSeen&) const = default;
+};
 
+RunSeen RunOnce(uint8_t choice, const std::string& inputPath, const std::string& outputPath,
+                const std::string& removedPath, bool plainBlocks) {
     EngineContext engine;
     FillFilters(engine.Filters);
     QuietHost host;
     FilterRun run(engine, host);
+    run.SetPlainBlocks(plainBlocks);
     if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);
 
-    const std::string removedPath = size % 2 == 1 ? removed.Path() : std::string();
-    RunOutcome outcome = run.RunFilter(OptionsFrom(choice), input.Path(), "/dev/null", removedPath);
+    RunOutcome outcome = run.RunFilter(OptionsFrom(choice), inputPath, outputPath, removedPath);
 
     for (int32_t fileNumber = 1; fileNumber <= 4; ++fileNumber) {
         if (engine.Files.IsOpen(fileNumber)) __builtin_trap();
@@ -95,5 +112,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (run.ProcessedCount != 0 || run.ReadingCount != 0 || run.Running()) __builtin_trap();
     if (outcome != RunOutcome::Failed && run.HaltRequested) __builtin_trap();
     if (outcome == RunOutcome::Refused || outcome == RunOutcome::Abandoned) __builtin_trap();
+    const WorldObject& working = run.Reader().Working();
+    return {outcome,          host.Statuses, ContentOf(outputPath), removedPath.empty() ? "" : ContentOf(removedPath),
+            working.X,        working.Y,     working.Facet,         run.WrittenCount(),
+            run.EndedProcessedCount()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const scrubwell::fuzzing::FuzzInputFile input("scrubwell-fuzz-run");
+    static const scrubwell::fuzzing::FuzzInputFile output("scrubwell-fuzz-output");
+    static const scrubwell::fuzzing::FuzzInputFile removed("scrubwell-fuzz-removed");
+    if (size == 0) return 0;
+    const uint8_t choice = data[0];
+    input.Write(data + 1, size - 1);
+    const std::string removedPath = size % 2 == 1 ? removed.Path() : std::string();
+    RunSeen plain = RunOnce(choice, input.Path(), output.Path(), removedPath, true);
+    RunSeen general = RunOnce(choice, input.Path(), output.Path(), removedPath, false);
+    if (!(plain == general)) __builtin_trap();
     return 0;
 }

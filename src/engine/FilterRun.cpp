@@ -286,6 +286,7 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     running_ = true;
     abandoned_ = false;
     writtenCount_ = endedProcessedCount_ = 0;
+    plainBlocksTaken_ = 0;
     struct RunningGuard {
         bool& running;
         ~RunningGuard() { running = false; }

@@ -61,6 +61,8 @@ public:
     // Off: every block goes through the general reader, which plain blocks
     // otherwise skip; the results must not differ (the tests compare).
     void SetPlainBlocks(bool plainBlocks) { plainBlocks_ = plainBlocks; }
+    // Blocks the last run took by the plain scan, in both passes.
+    int64_t PlainBlocksTaken() const { return plainBlocksTaken_; }
 
 private:
     enum class Flow { Continue, Stop };
@@ -120,6 +122,7 @@ private:
     // load has been told about (see ObjectLoop).
     uint64_t generationJudged_ = 0;
     bool plainBlocks_ = true;
+    int64_t plainBlocksTaken_ = 0;
     bool lateLoadNoted_ = true;
 };
 

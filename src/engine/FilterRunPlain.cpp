@@ -68,6 +68,7 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         if (files.Closings() != closings) return PlainStep::General;
         const size_t start = input->NextUnread();
         input->TakePlainBlock(marks);
+        ++plainBlocksTaken_;
         std::string_view bytes = input->Buffered().substr(start, marks.End - start);
         ++ProcessedCount;
         bool remove;
@@ -122,6 +123,7 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
         const size_t start = input->NextUnread();
         std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
         input->TakePlainBlock(marks);
+        ++plainBlocksTaken_;
         reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
         ++ReadingCount;
         index.Add(serial, container, VerdictsOn(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet));

@@ -1,0 +1,204 @@
+// Blocks as a server writes them take a scan of their own; everything else
+// goes through the general reader. Each case puts one block of an odd shape
+// among ordinary ones and runs it both ways: the output, the removed
+// objects, the status lines and the position the next run inherits must be
+// the same, and the ordinary blocks around it must really have taken the
+// plain scan.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixtures.h"
+
+namespace scrubwell::testing {
+namespace {
+
+// Ordinary blocks of every kind the filters below look at: listed and
+// unlisted codes, positions in and out of the rectangle, on and off the
+// facet, holders and what they hold.
+std::string OrdinaryBlocks(int first, int count) {
+    std::vector<std::string> lines;
+    for (int i = first; i < first + count; ++i) {
+        const std::string serial = "SERIAL=04000" + std::to_string(1000 + i);
+        switch (i % 4) {
+            case 0:
+                lines.insert(lines.end(), {"[WORLDCHAR c_man]", serial, "NAME=a man",
+                                           "P=" + std::to_string(i * 37 % 400) + "," + std::to_string(i * 11 % 400) + ",0,1"});
+                break;
+            case 1:
+                lines.insert(lines.end(), {"[WORLDITEM i_backpack]", serial, "CONT=04000" + std::to_string(999 + i),
+                                           "LAYER=21", "P=65,122"});
+                break;
+            case 2:
+                lines.insert(lines.end(), {"[WORLDITEM i_gold]", serial, "CONT=04000" + std::to_string(999 + i),
+                                           "AMOUNT=12", "P=44,87,0"});
+                break;
+            default:
+                lines.insert(lines.end(), {"[WORLDITEM i_torch]", serial, "COLOR=05fd",
+                                           "P=" + std::to_string(i * 53 % 400) + "," + std::to_string(i * 7 % 400) + ",5,0"});
+                break;
+        }
+        lines.emplace_back("");
+    }
+    return CrLfLines(lines);
+}
+
+struct OddBlock {
+    const char* Label;
+    std::string Bytes;  // put between two runs of ordinary blocks
+};
+
+std::vector<OddBlock> OddBlocks() {
+    return {
+        {"none", ""},
+        {"LfOnlyLine", "[WORLDITEM i_torch]\r\nSERIAL=0400000aa\nP=10,10\r\n\r\n"},
+        {"LfOnlyEmptyLine", "[WORLDITEM i_torch]\r\nP=10,10\r\n\n"},
+        {"HeaderTrailingBlank", "[WORLDITEM i_gold] \r\nP=10,10\r\n\r\n"},
+        {"HeaderLeadingBlank", "  [WORLDITEM i_gold]\r\nP=10,10\r\n\r\n"},
+        {"EndMarkerAmongObjects", "[EOF]\r\n"},
+        {"EndMarkerWithBlanks", " [EOF] \r\n"},
+        {"NumberNeedingConversion", "[WORLDITEM i_gold]\r\nP= 12 ,+34\r\n\r\n"},
+        {"NumberThatDoesNotConvert", "[WORLDITEM i_gold]\r\nP=12x,34\r\n\r\n"},
+        {"TenDigitNumber", "[WORLDITEM i_gold]\r\nP=1234567890,34\r\n\r\n"},
+        {"NineDigitPieces", "[WORLDITEM i_gold]\r\nP=123456789,987654321,555555555,1\r\n\r\n"},
+        {"LongPositionLine", "[WORLDITEM i_gold]\r\nP=123456789,987654321,555555555,123456789,7,8,9\r\n\r\n"},
+        {"FivePositionLines", "[WORLDITEM i_gold]\r\nP=1,1\r\nP=2,2\r\nP=3,3\r\nP=4,4\r\nP=150,150,0,1\r\n\r\n"},
+        {"OnePiecePositionAfterTwo", "[WORLDITEM i_gold]\r\nP=150,150\r\nP=7\r\n\r\n"},
+        {"OnePiecePositionAlone", "[WORLDITEM i_gold]\r\nP=7\r\n\r\n"},
+        {"NoPositionLine", "[WORLDITEM i_gold]\r\nLAYER=3\r\n\r\n"},
+        {"JunkLineBetweenBlocks", "junk between blocks\r\n"},
+        {"TwoEmptyLinesBetweenBlocks", "\r\n\r\n"},
+        {"LoneCarriageReturn", "[WORLDITEM i_gold]\r\nNAME=a\rb\r\nP=10,10\r\n\r\n"},
+        {"HeaderOnly", "[WORLDITEM i_torch]\r\n\r\n"},
+        {"SerialSpellings", "[WORLDITEM i_bag]\r\nSERIAL= 0x40001002 \r\nCONT=\t040001001\r\ncont=junk\r\nP=1,2\r\n\r\n"},
+        {"ContainerJunk", "[WORLDITEM i_bag]\r\nSERIAL=040009999\r\nCONT=zz\r\nCONT=040001004\r\nP=1,2\r\n\r\n"},
+        {"LongHeader", "[WORLDITEM i_a_code_much_longer_than_thirty_two_bytes with more pieces]\r\nP=150,150\r\n\r\n"},
+        {"LongLine", "[WORLDITEM i_gold]\r\nNAME=" + std::string(700, 'x') + "\r\nP=150,150\r\n\r\n"},
+    };
+}
+
+struct RunSeen {
+    RunOutcome Outcome;
+    std::string Output;
+    std::string Removed;
+    std::vector<std::string> Status;
+    int32_t X, Y, Facet;
+    int64_t PlainBlocks;
+};
+
+// Runs a world both ways, in a folder of its own.
+class BothWays {
+public:
+    RunSeen RunWith(const std::string& world, const RunOptions& options, bool plainBlocks, int haltAtPump = 0) {
+        WriteBytes(inputPath, world);
+        EngineContext engine;
+        SetItems(engine.Filters, {{"Gold", "i_gold"}, {"Backpack", "i_backpack"}});
+        SetRectangles(engine.Filters, {{"Town", 100, 0, 300, 200}});
+        engine.Filters.FacetNumber = 1;
+        RecordingHost host;
+        FilterRun run(engine, host);
+        run.SetPlainBlocks(plainBlocks);
+        host.OnPump = [&] {
+            if (host.Pumps == haltAtPump) run.HaltRequested = true;
+        };
+        RunOutcome outcome = run.RunFilter(options, inputPath, outputPath, removedPath);
+        const WorldObject& working = run.Reader().Working();
+        return {outcome,   ReadBytes(outputPath), ReadBytes(removedPath), host.Status,
+                working.X, working.Y,             working.Facet,          run.PlainBlocksTaken()};
+    }
+
+    void ExpectSameBothWays(const std::string& world, int haltAtPump = 0) {
+        const RunOptions optionsCases[] = {
+            {.UseItems = true, .ItemsEqual = true},
+            {.UseItems = true, .ItemsEqual = false, .UseRectangles = true, .RectanglesIn = true},
+            {.UseRectangles = true, .RectanglesIn = false, .UseFacet = true, .FacetEqual = true},
+            {.UseItems = true, .ItemsEqual = true, .ContentsFollow = true},
+            {.UseRectangles = true, .RectanglesIn = true, .UseFacet = true, .FacetEqual = false, .ContentsFollow = true},
+        };
+        for (const RunOptions& options : optionsCases) {
+            SCOPED_TRACE(::testing::Message() << "contents follow " << options.ContentsFollow << ", items "
+                                              << options.UseItems << ", rectangles " << options.UseRectangles
+                                              << ", facet " << options.UseFacet);
+            RunSeen plain = RunWith(world, options, true, haltAtPump);
+            RunSeen general = RunWith(world, options, false, haltAtPump);
+            EXPECT_EQ(plain.Outcome, general.Outcome);
+            EXPECT_EQ(plain.Output, general.Output);
+            EXPECT_EQ(plain.Removed, general.Removed);
+            EXPECT_EQ(plain.Status, general.Status);
+            EXPECT_EQ(plain.X, general.X);
+            EXPECT_EQ(plain.Y, general.Y);
+            EXPECT_EQ(plain.Facet, general.Facet);
+            EXPECT_EQ(general.PlainBlocks, 0);
+            if (haltAtPump == 0) {
+                EXPECT_GT(plain.PlainBlocks, 20) << "the ordinary blocks took the plain scan";
+            } else if (haltAtPump > 2) {
+                EXPECT_GT(plain.PlainBlocks, 0) << "the ordinary blocks took the plain scan";
+            }
+        }
+    }
+
+private:
+    TempDir dir;
+    std::string inputPath = dir.File("in.scp");
+    std::string outputPath = dir.File("out.scp");
+    std::string removedPath = dir.File("removed.scp");
+};
+
+class PlainBlockTest : public ::testing::TestWithParam<OddBlock> {
+protected:
+    BothWays both;
+};
+
+TEST_P(PlainBlockTest, OddBlockAmongOrdinaryOnesGivesWhatTheGeneralReaderGives) {
+    const std::string world = CrLfLines({"TITLE=world", ""}) + OrdinaryBlocks(0, 30) + GetParam().Bytes +
+                              OrdinaryBlocks(30, 30) + CrLfLines({"[EOF]"});
+    both.ExpectSameBothWays(world);
+}
+
+TEST_P(PlainBlockTest, OddBlockLastInTheFileGivesWhatTheGeneralReaderGives) {
+    std::string odd = GetParam().Bytes;
+    // The last block also without its empty line, or its line end.
+    for (size_t cut : {size_t{0}, size_t{2}, size_t{4}}) {
+        SCOPED_TRACE(cut);
+        std::string last = odd.size() >= cut ? odd.substr(0, odd.size() - cut) : odd;
+        both.ExpectSameBothWays(CrLfLines({"TITLE=world", ""}) + OrdinaryBlocks(0, 40) + last);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PlainBlockTest, ::testing::ValuesIn(OddBlocks()),
+                         [](const auto& info) { return std::string(info.param.Label); });
+
+// A halt after any object leaves the output and the position as the general
+// reader leaves them, also when the objects before it were decided ahead.
+TEST(PlainBlockHaltTest, HaltAfterEachObjectGivesWhatTheGeneralReaderGives) {
+    BothWays test;
+    const std::string world = CrLfLines({"TITLE=world", ""}) + OrdinaryBlocks(0, 12) +
+                              "[WORLDITEM i_gold]\r\nP=5,5\n\r\n" + OrdinaryBlocks(12, 24);
+    for (int pump = 1; pump <= 40; ++pump) {
+        SCOPED_TRACE(::testing::Message() << "halt at pump " << pump);
+        test.ExpectSameBothWays(world, pump);
+    }
+}
+
+// Refills of the input's buffer fall inside blocks of every kind: a world of
+// several buffers, ordinary blocks with every odd shape among them.
+TEST(PlainBlockBufferTest, WorldOfSeveralBuffersGivesWhatTheGeneralReaderGives) {
+    BothWays test;
+    std::string world = CrLfLines({"TITLE=world", ""});
+    const std::vector<OddBlock> odd = OddBlocks();
+    for (int round = 0; world.size() < (size_t{5} << 20); ++round) {
+        world += OrdinaryBlocks(round * 17, 17 + round % 5);
+        const std::string& shape = odd[static_cast<size_t>(round) % odd.size()].Bytes;
+        // A block that ends the objects or fails the run would end the test early.
+        if (shape.find("EOF") == std::string::npos && shape.find("12x") == std::string::npos &&
+            shape.find("1234567890,") == std::string::npos) {
+            world += shape;
+        }
+    }
+    test.ExpectSameBothWays(world);
+}
+
+}  // namespace
+}  // namespace scrubwell::testing
