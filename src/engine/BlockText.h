@@ -104,6 +104,24 @@ inline uint32_t EightDigitsValue(const char* from, unsigned count) {
     return static_cast<uint32_t>(word);
 }
 
+// The value of 'count' (1 to 4) digits at 'from', four bytes of which are read.
+inline uint32_t FourDigitsValue(const char* from, unsigned count) {
+    uint32_t word;
+    std::memcpy(&word, from, 4);
+    word -= 0x30303030u;
+    word <<= 8 * (4 - count);
+    word = (word * 10) + (word >> 8);
+    return (((word & 0x00FF00FFu) * 0x00640001u) >> 16) & 0xFFFFu;
+}
+
+// Positions are mostly short numbers, so those are folded in fewer steps.
+inline uint32_t DigitsValue(const char* from, unsigned count) {
+    if (count == 1) return static_cast<uint32_t>(from[0] - '0');
+    if (count <= 4) return FourDigitsValue(from, count);
+    if (count <= 8) return EightDigitsValue(from, count);
+    return static_cast<uint32_t>(from[0] - '0') * 100000000u + EightDigitsValue(from + 1, 8);
+}
+
 }  // namespace wide
 
 // ReadDigitsPosition for the line at 'at' in 'bytes', reading whole words:
@@ -121,10 +139,9 @@ inline std::optional<PlainPosition> ReadDigitsPositionWide(std::string_view byte
         if (ahead == 0) return ReadDigitsPosition(bytes, at, x, y, facet);
         const unsigned digits = static_cast<unsigned>(__builtin_ctz(ahead));
         if (digits == 0 || digits > 9) return std::nullopt;
-        const char* piece = from + start;
-        values[pieces++] = static_cast<int32_t>(
-            digits == 9 ? static_cast<uint32_t>(piece[0] - '0') * 100000000u + wide::EightDigitsValue(piece + 1, 8)
-                        : wide::EightDigitsValue(piece, digits));
+        // The third piece is only checked: nothing reads it.
+        if (pieces != 2) values[pieces] = static_cast<int32_t>(wide::DigitsValue(from + start, digits));
+        ++pieces;
         const unsigned after = start + digits;
         const char next = from[after];
         if (next == ',') {

@@ -197,70 +197,28 @@ inline PlainBits ClassifyPlainChunk(const char* from) {
     return bits;
 }
 
-// One plain block from 'start' (a '[' that begins a line, not the buffer's
-// first byte): its marks, or why not. The chunk where the last block ended is
-// reused when this one starts in it, so consecutive blocks classify each
-// chunk once.
+// The notable LFs of the chunks from 'from' on (see ClassifyPlainChunk), while
+// a chunk and the plain look-ahead are buffered before 'end' and 'limit'
+// chunks are left, each as a PlainEvent with the LFs before it counted from
+// 'from'. 'events' has room for 64 per chunk. Returns where it stopped.
 template <bool kSerials>
-PlainScanStop ScanPlainBlockWith(const char* data, size_t start, size_t end, PlainChunk& chunk,
-                                 PlainBlockMarks& marks) {
-    PlainBits bits;
-    size_t base = chunk.Base;
-    if (base != kNoLine && start >= base && start - base < kChunkBytes) {
-        bits = {chunk.LineFeeds, chunk.Notable};
-    } else {
-        base = start;
-        if (end - base < kChunkBytes + kPlainLookAhead) return PlainScanStop::NeedBytes;
-        bits = ClassifyPlainChunk<kSerials>(data + base);
-    }
-    marks.HeaderEnd = kNoLine;
-    marks.PositionCount = 0;
-    marks.SerialLine = marks.ContainerLine = kNoLine;
-    int64_t lines = 0;
-    uint64_t inBlock = ~0ull << (start - base);
-    for (;;) {
-        if (marks.HeaderEnd == kNoLine && (bits.LineFeeds & inBlock) != 0) {
-            marks.HeaderEnd = base + static_cast<size_t>(__builtin_ctzll(bits.LineFeeds & inBlock));
-        }
-        for (uint64_t notable = bits.Notable & inBlock; notable != 0; notable &= notable - 1) {
+size_t ScanPlainEventsWith(const char* data, size_t from, size_t end, size_t limit, uint32_t& lineFeedsSoFar,
+                           uint64_t* events, size_t& eventCount) {
+    size_t base = from;
+    uint32_t lineFeeds = lineFeedsSoFar;
+    size_t count = eventCount;
+    for (; limit != 0 && end - base >= kChunkBytes + kPlainLookAhead; base += kChunkBytes, --limit) {
+        PlainBits bits = ClassifyPlainChunk<kSerials>(data + base);
+        for (uint64_t notable = bits.Notable; notable != 0; notable &= notable - 1) {
             uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(notable));
-            size_t lineFeed = base + bit;
-            if (data[lineFeed - 1] != '\r') return PlainScanStop::NotPlain;
-            size_t at = lineFeed + 1;
-            char first = data[at];
-            if (first == 'P') {
-                if (data[at + 1] != '=') continue;
-                if (marks.PositionCount == kMaxPlainPositionLines) return PlainScanStop::NotPlain;
-                marks.PositionLines[marks.PositionCount++] = at;
-                continue;
-            }
-            if (first == '\r') {
-                if (data[at + 1] != '\n') continue;
-                uint64_t upToHere = bit == 63 ? ~0ull : (2ull << bit) - 1;
-                marks.Lines = lines + LineFeedCount(bits.LineFeeds & inBlock & upToHere) + 1;
-                marks.End = at + 2;
-                chunk = {base, bits.LineFeeds, bits.Notable};
-                return PlainScanStop::Block;
-            }
-            if (first == '\n') return PlainScanStop::NotPlain;  // an empty line without its CR
-            if constexpr (kSerials) {
-                if (first == 'S') {
-                    if (marks.SerialLine == kNoLine && std::memcmp(data + at, "SERIAL=", kSerialKeyBytes) == 0) {
-                        marks.SerialLine = at;
-                    }
-                } else if (first == 'C' && marks.ContainerLine == kNoLine &&
-                           std::memcmp(data + at, "CONT=", kContainerKeyBytes) == 0) {
-                    marks.ContainerLine = at;
-                }
-            }
+            uint32_t before = lineFeeds + LineFeedCount(bits.LineFeeds & ((uint64_t{1} << bit) - 1));
+            events[count++] = PlainEvent(base + bit, before);
         }
-        lines += LineFeedCount(bits.LineFeeds & inBlock);
-        base += kChunkBytes;
-        if (base - start > kMaxPlainBlockBytes) return PlainScanStop::NotPlain;
-        if (end - base < kChunkBytes + kPlainLookAhead) return PlainScanStop::NeedBytes;
-        bits = ClassifyPlainChunk<kSerials>(data + base);
-        inBlock = ~0ull;
+        lineFeeds += LineFeedCount(bits.LineFeeds);
     }
+    lineFeedsSoFar = lineFeeds;
+    eventCount = count;
+    return base;
 }
 
 }  // namespace

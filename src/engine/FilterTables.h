@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "WorldObject.h"
 
@@ -96,7 +96,11 @@ private:
 
     ItemTable itemList_;
     uint64_t generation_ = 0;
-    mutable std::unordered_set<std::string, TransparentHash, std::equal_to<>> itemIndex_;
+    // Open addressing over a power-of-two table at most half full: a code
+    // that is not listed, the usual case, mostly costs one probe. Each slot
+    // holds 1 + the code's index in itemCodes_, or 0 when empty.
+    mutable std::vector<std::string> itemCodes_;
+    mutable std::vector<uint32_t> itemSlots_;
     mutable bool itemIndexStale_ = true;
 };
 

@@ -75,20 +75,17 @@ struct PlainBlockMarks {
     size_t PositionLines[kMaxPlainPositionLines] = {};  // where each "P=" line begins
     size_t SerialLine = kNoLine;     // the first SERIAL= line, when serials are wanted
     size_t ContainerLine = kNoLine;  // the first CONT= line, likewise
+    size_t NextEvent = 0;            // the first scan event after the block
 };
 
-// The last chunk a plain scan classified. Blocks are short, so the next one
-// nearly always starts inside it; keeping its bits spares classifying those
-// bytes twice. Offsets into the buffer: forget it whenever the bytes move.
-struct PlainChunk {
-    size_t Base = kNoLine;
-    uint64_t LineFeeds = 0;
-    uint64_t Notable = 0;
-};
-
-// Block: 'marks' describe the plain block at 'start'. NotPlain: the general
-// read must take it. NeedBytes: its end is not buffered yet.
-enum class PlainScanStop { Block, NotPlain, NeedBytes };
+// An LF a plain read must look at (one not after a CR, or one before a byte
+// that may open a line worth a look), as its offset in the buffer and the
+// LFs before it since the scan began.
+inline uint64_t PlainEvent(size_t offset, uint32_t lineFeedsBefore) {
+    return static_cast<uint64_t>(offset) | (static_cast<uint64_t>(lineFeedsBefore) << 32);
+}
+inline size_t PlainEventOffset(uint64_t event) { return static_cast<size_t>(event & 0xFFFFFFFFu); }
+inline uint32_t PlainEventLineFeedsBefore(uint64_t event) { return static_cast<uint32_t>(event >> 32); }
 
 // Kept out of line, so that the AVX2 loop calls no code compiled for it.
 void NotePositionLine(std::vector<size_t>& positionLines, size_t offset);
@@ -97,8 +94,8 @@ void NotePositionLine(std::vector<size_t>& positionLines, size_t offset);
 #define SCRUBWELL_HAVE_AVX2_CHUNKS 1
 ChunkScanStop ScanChunksAvx2(const char* data, size_t end, ChunkScanState& state, bool serials);
 bool CpuHasAvx2();
-PlainScanStop ScanPlainBlockAvx2(const char* data, size_t start, size_t end, PlainChunk& chunk,
-                                 PlainBlockMarks& marks, bool serials);
+size_t ScanPlainEventsAvx2(const char* data, size_t from, size_t end, size_t limit, uint32_t& lineFeedsSoFar,
+                           uint64_t* events, size_t& eventCount, bool serials);
 #endif
 
 inline ChunkMasks ClassifyChunkSse2(const char* from) {

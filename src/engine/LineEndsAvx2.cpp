@@ -35,10 +35,10 @@ ChunkScanStop ScanChunksAvx2(const char* data, size_t end, ChunkScanState& state
     return serials ? ScanChunksWith<true>(data, end, state) : ScanChunksWith<false>(data, end, state);
 }
 
-PlainScanStop ScanPlainBlockAvx2(const char* data, size_t start, size_t end, PlainChunk& chunk,
-                                 PlainBlockMarks& marks, bool serials) {
-    return serials ? ScanPlainBlockWith<true>(data, start, end, chunk, marks)
-                   : ScanPlainBlockWith<false>(data, start, end, chunk, marks);
+size_t ScanPlainEventsAvx2(const char* data, size_t from, size_t end, size_t limit, uint32_t& lineFeedsSoFar,
+                           uint64_t* events, size_t& eventCount, bool serials) {
+    return serials ? ScanPlainEventsWith<true>(data, from, end, limit, lineFeedsSoFar, events, eventCount)
+                   : ScanPlainEventsWith<false>(data, from, end, limit, lineFeedsSoFar, events, eventCount);
 }
 
 }  // namespace scrubwell

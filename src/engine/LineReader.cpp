@@ -1,6 +1,7 @@
 #include "LineReader.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -39,7 +40,7 @@ Failure LineReader::TooLong(const char* what) const {
 // buffer grows only when those bytes fill it. Offsets into the buffer shift
 // with the move.
 Status LineReader::Refill() {
-    plainChunk_.Base = kNoLine;
+    ForgetPlainEvents();
     size_t keep = keepFrom_ < begin_ ? keepFrom_ : begin_;
     if (keep > 0) {
         std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
@@ -137,33 +138,109 @@ ChunkScanStop ScanChunks(const char* data, size_t end, ChunkScanState& state, bo
 
 }  // namespace
 
+namespace {
+// Chunks scanned ahead at a time: the events fit in the cache with the bytes.
+constexpr size_t kPlainSliceChunks = 256;
+}  // namespace
+
+bool LineReader::ScanPlainSlice() {
+    if (plainEvents_.size() < kPlainSliceChunks * kChunkBytes) plainEvents_.resize(kPlainSliceChunks * kChunkBytes);
+    // Events already used are dropped, so the list never grows.
+    if (plainNextEvent_ == plainEventCount_) plainNextEvent_ = plainEventCount_ = 0;
+    if (plainEvents_.size() - plainEventCount_ < kPlainSliceChunks * kChunkBytes) {
+        std::copy(plainEvents_.begin() + static_cast<ptrdiff_t>(plainNextEvent_),
+                  plainEvents_.begin() + static_cast<ptrdiff_t>(plainEventCount_), plainEvents_.begin());
+        plainEventCount_ -= plainNextEvent_;
+        plainNextEvent_ = 0;
+        if (plainEvents_.size() - plainEventCount_ < kPlainSliceChunks * kChunkBytes) {
+            plainEvents_.resize(plainEventCount_ + kPlainSliceChunks * kChunkBytes);
+        }
+    }
+    const size_t before = plainScanned_;
+    const char* data = buffer_.data();
+#if defined(SCRUBWELL_HAVE_AVX2_CHUNKS)
+    static const bool avx2 = CpuHasAvx2();
+    if (avx2) {
+        plainScanned_ = ScanPlainEventsAvx2(data, plainScanned_, end_, kPlainSliceChunks, plainLineFeeds_,
+                                            plainEvents_.data(), plainEventCount_, plainScanHasSerials_);
+    } else
+#endif
+    {
+        plainScanned_ = plainScanHasSerials_
+                            ? ScanPlainEventsWith<true>(data, plainScanned_, end_, kPlainSliceChunks, plainLineFeeds_,
+                                                        plainEvents_.data(), plainEventCount_)
+                            : ScanPlainEventsWith<false>(data, plainScanned_, end_, kPlainSliceChunks,
+                                                         plainLineFeeds_, plainEvents_.data(), plainEventCount_);
+    }
+    return plainScanned_ != before;
+}
+
 bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
     // The scan looks at the byte before each chunk, which the buffer's first
     // has not: a block there (once a refill) takes the general read.
     if (begin_ == 0 || begin_ == end_ || buffer_[begin_] != '[') return false;
-    if (serials != plainChunkHasSerials_) {
-        plainChunk_.Base = kNoLine;
-        plainChunkHasSerials_ = serials;
+    const size_t start = begin_;
+    if (plainScanned_ == kNoLine || start < plainScanFrom_ || start >= plainScanned_ ||
+        serials != plainScanHasSerials_) {
+        plainScanFrom_ = plainScanned_ = start;
+        plainEventCount_ = plainNextEvent_ = 0;
+        plainLineFeeds_ = 0;
+        plainLineNumberAtFrom_ = lineNumber_;
+        plainScanHasSerials_ = serials;
+    }
+    // Events of bytes the general read took since.
+    while (plainNextEvent_ < plainEventCount_ && PlainEventOffset(plainEvents_[plainNextEvent_]) < start) {
+        ++plainNextEvent_;
     }
     const char* data = buffer_.data();
-    PlainScanStop stop;
-#if defined(SCRUBWELL_HAVE_AVX2_CHUNKS)
-    static const bool avx2 = CpuHasAvx2();
-    if (avx2) {
-        stop = ScanPlainBlockAvx2(data, begin_, end_, plainChunk_, marks, serials);
-    } else
-#endif
-    {
-        stop = serials ? ScanPlainBlockWith<true>(data, begin_, end_, plainChunk_, marks)
-                       : ScanPlainBlockWith<false>(data, begin_, end_, plainChunk_, marks);
-    }
-    if (stop != PlainScanStop::Block) return false;
+    const char* headerEnd = FindLineFeed(data + start, data + end_);
+    if (headerEnd == data + end_) return false;
+    marks.HeaderEnd = static_cast<size_t>(headerEnd - data);
     // The header as read is its trimmed self only without a blank before its
     // CR; "[EOF]" ends the objects instead of opening one.
-    size_t headerCr = marks.HeaderEnd - 1;
-    if (data[headerCr - 1] == ' ') return false;
+    const size_t headerCr = marks.HeaderEnd - 1;
+    if (data[headerCr] != '\r' || data[headerCr - 1] == ' ') return false;
     constexpr std::string_view kEndMarker = "[EOF]";
-    return std::string_view(data + begin_, headerCr - begin_) != kEndMarker;
+    if (std::string_view(data + start, headerCr - start) == kEndMarker) return false;
+    marks.PositionCount = 0;
+    marks.SerialLine = marks.ContainerLine = kNoLine;
+    for (size_t next = plainNextEvent_;; ++next) {
+        if (next == plainEventCount_) {
+            size_t used = next - plainNextEvent_;
+            if (!ScanPlainSlice()) return false;  // the block's end is not buffered yet
+            next = plainNextEvent_ + used;        // the slice may have moved the list
+            if (next == plainEventCount_) return false;
+        }
+        const uint64_t event = plainEvents_[next];
+        const size_t lineFeed = PlainEventOffset(event);
+        if (lineFeed - start > kMaxPlainBlockBytes) return false;
+        if (data[lineFeed - 1] != '\r') return false;
+        const size_t at = lineFeed + 1;
+        const char first = data[at];
+        if (first == 'P') {
+            if (data[at + 1] != '=') continue;
+            if (marks.PositionCount == kMaxPlainPositionLines) return false;
+            marks.PositionLines[marks.PositionCount++] = at;
+            continue;
+        }
+        if (first == '\r') {
+            if (data[at + 1] != '\n') continue;
+            marks.End = at + 2;
+            marks.NextEvent = next + 1;
+            marks.Lines = plainLineNumberAtFrom_ + PlainEventLineFeedsBefore(event) + 2 - lineNumber_;
+            return true;
+        }
+        if (first == '\n') return false;  // an empty line without its CR
+        if (!serials) continue;
+        if (first == 'S') {
+            if (marks.SerialLine == kNoLine && std::memcmp(data + at, "SERIAL=", kSerialKeyBytes) == 0) {
+                marks.SerialLine = at;
+            }
+        } else if (first == 'C' && marks.ContainerLine == kNoLine &&
+                   std::memcmp(data + at, "CONT=", kContainerKeyBytes) == 0) {
+            marks.ContainerLine = at;
+        }
+    }
 }
 
 void LineReader::TakePlainBlock(const PlainBlockMarks& marks) {
@@ -172,6 +249,7 @@ void LineReader::TakePlainBlock(const PlainBlockMarks& marks) {
     lastLineStart_ = begin_;
     lastLineHadCr_ = true;
     lineNumber_ += marks.Lines;
+    plainNextEvent_ = marks.NextEvent;
 }
 
 Result<BlockRead> LineReader::ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes, bool findSerials) {

@@ -103,8 +103,19 @@ private:
     bool lastLineHadCr_ = false;
     bool eof_ = false;
     int64_t lineNumber_ = 0;
-    PlainChunk plainChunk_;
-    bool plainChunkHasSerials_ = false;
+    // The plain scan's events (see LineEnds.h) of the bytes from
+    // plainScanFrom_ to plainScanned_, found a slice at a time ahead of the
+    // blocks read; forgotten whenever the buffer's bytes move.
+    bool ScanPlainSlice();
+    void ForgetPlainEvents() { plainScanned_ = kNoLine; }
+    std::vector<uint64_t> plainEvents_;
+    size_t plainEventCount_ = 0;
+    size_t plainNextEvent_ = 0;
+    size_t plainScanFrom_ = 0;
+    size_t plainScanned_ = kNoLine;
+    uint32_t plainLineFeeds_ = 0;       // LFs from plainScanFrom_ to plainScanned_
+    int64_t plainLineNumberAtFrom_ = 0;  // lineNumber_ at plainScanFrom_
+    bool plainScanHasSerials_ = false;
 };
 
 }  // namespace scrubwell
