@@ -1,4 +1,5 @@
-// The inner loop of a block read, 64 bytes at a time. Included by
+// The inner loops of the block reads, 64 bytes at a time: the general one and
+// the plain scan's (see LineEnds.h). Included by
 // LineReader.cpp for the SSE2 form and by LineEndsAvx2.cpp, under an AVX2
 // target, for the AVX2 form: the classifier is then inlined into the loop and
 // the line counts use the popcount instruction, which a call per chunk would

@@ -119,11 +119,11 @@ private:
     bool abandoned_ = false;
     int32_t endedProcessedCount_ = 0;
     // The list generation the first pass judged by, and whether a later
-    // load has been told about (see ObjectLoop).
+    // load has been told about (see NoteLateListLoad).
     uint64_t generationJudged_ = 0;
+    bool lateLoadNoted_ = true;
     bool plainBlocks_ = true;
     int64_t plainBlocksTaken_ = 0;
-    bool lateLoadNoted_ = true;
 };
 
 }  // namespace scrubwell
