@@ -15,28 +15,47 @@ class ChunkedVector {
     static_assert((kChunkElements & (kChunkElements - 1)) == 0, "chunks of a power of two elements");
 
 public:
+    // Millions of calls from the first pass: the common one is a compare and
+    // a store through the end of the last chunk.
     void push_back(const T& value) {
-        if (size_ == chunks_.size() * kChunkElements) chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunkElements));
-        chunks_[size_ / kChunkElements][size_ % kChunkElements] = value;
-        ++size_;
+        if (next_ == chunkEnd_) AddChunk();
+        *next_++ = value;
     }
 
     T& operator[](size_t index) { return chunks_[index / kChunkElements][index % kChunkElements]; }
     const T& operator[](size_t index) const { return chunks_[index / kChunkElements][index % kChunkElements]; }
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    size_t size() const {
+        if (chunks_.empty()) return 0;
+        return (chunks_.size() - 1) * kChunkElements + static_cast<size_t>(next_ - chunks_.back().get());
+    }
+    bool empty() const { return size() == 0; }
+
+    // Indexes through a copy of the chunk table's address. A loop that
+    // stores bytes makes the compiler fetch the table anew after each store
+    // (a byte may alias anything); a local copy it can keep. Valid while
+    // nothing is added.
+    class Indexer {
+    public:
+        explicit Indexer(std::unique_ptr<T[]>* chunks) : chunks_(chunks) {}
+        T& operator[](size_t index) const { return chunks_[index / kChunkElements][index % kChunkElements]; }
+
+    private:
+        std::unique_ptr<T[]>* chunks_;
+    };
+    Indexer Indexed() { return Indexer(chunks_.data()); }
 
     // Gives every chunk back.
     void Release() {
         std::vector<std::unique_ptr<T[]>>().swap(chunks_);
-        size_ = 0;
+        next_ = chunkEnd_ = nullptr;
     }
 
     // Calls 'visit' with every element in order, a chunk at a time.
     template <typename Visit>
     void ForEach(Visit&& visit) {
-        for (size_t chunk = 0; chunk * kChunkElements < size_; ++chunk) {
-            size_t count = size_ - chunk * kChunkElements;
+        const size_t total = size();
+        for (size_t chunk = 0; chunk * kChunkElements < total; ++chunk) {
+            size_t count = total - chunk * kChunkElements;
             if (count > kChunkElements) count = kChunkElements;
             T* values = chunks_[chunk].get();
             for (size_t i = 0; i < count; ++i) visit(values[i]);
@@ -44,8 +63,15 @@ public:
     }
 
 private:
+    void AddChunk() {
+        chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunkElements));
+        next_ = chunks_.back().get();
+        chunkEnd_ = next_ + kChunkElements;
+    }
+
     std::vector<std::unique_ptr<T[]>> chunks_;
-    size_t size_ = 0;
+    T* next_ = nullptr;      // where the next element goes, in the last chunk
+    T* chunkEnd_ = nullptr;  // the end of the last chunk
 };
 
 }  // namespace scrubwell

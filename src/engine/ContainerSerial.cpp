@@ -1,9 +1,16 @@
 #include "ContainerSerial.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "LineEnds.h"
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define SCRUBWELL_SERIAL_SIXTEEN_AT_ONCE 1
+#endif
 
 namespace scrubwell {
 
@@ -39,7 +46,14 @@ std::optional<uint64_t> ParseSerial(std::string_view value) {
     return serial;
 }
 
-std::optional<uint64_t> ParseSerialLine(std::string_view rest) {
+namespace {
+
+// Any value: its line found, then read as ParseSerial reads it. Apart from
+// the usual value, so that the short path needs no stack frame of its own.
+#if defined(__GNUC__)
+[[gnu::noinline]]
+#endif
+std::optional<uint64_t> ParseSerialLineSlowly(std::string_view rest) {
     const char* next = rest.data();
     const char* const end = next + rest.size();
     uint64_t serial = 0;
@@ -57,6 +71,49 @@ std::optional<uint64_t> ParseSerialLine(std::string_view rest) {
     std::string_view value(rest.data(), static_cast<size_t>(lf - rest.data()));
     if (lf != end && !value.empty() && value.back() == '\r') value.remove_suffix(1);
     return ParseSerial(value);
+}
+
+}  // namespace
+
+std::optional<uint64_t> ParseSerialLine(std::string_view rest) {
+#if defined(SCRUBWELL_SERIAL_SIXTEEN_AT_ONCE)
+    // The usual value, up to sixteen hex digits and a line end, read sixteen
+    // bytes at once: with eighteen in the view, both the load and the two
+    // bytes after the longest value lie inside it.
+    if (rest.size() >= 18) {
+        const char* const at = rest.data();
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // A byte's value as a digit and as a letter of either case, the
+        // smaller taken. Each is kept below 128 only where it applies: as a
+        // digit, 10 and more (':' to '?' would be 10 to 15, the rest wraps)
+        // gets the top bit; as a letter, saturating from 122 up, 0 to 5 give
+        // 122 to 127 and the rest 128 and more. So the top bit marks what is
+        // no hex digit, and the low four bits are a digit's value either way.
+        const __m128i fromZero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i asDigit = _mm_or_si128(
+            fromZero, _mm_and_si128(_mm_adds_epu8(fromZero, _mm_set1_epi8(0x80 - 10)), _mm_set1_epi8(static_cast<char>(0x80))));
+        const __m128i asLetter =
+            _mm_adds_epu8(_mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')), _mm_set1_epi8(0x80 - 6));
+        const __m128i values = _mm_min_epu8(asDigit, asLetter);
+        const auto notHex = static_cast<uint32_t>(_mm_movemask_epi8(values));
+        const auto digits = static_cast<size_t>(std::countr_zero(uint64_t{notHex} | 0x10000u));
+        uint16_t end;
+        std::memcpy(&end, at + digits, sizeof end);
+        // Little-endian: CR is the low byte.
+        if ((end == ('\n' << 8 | '\r') || (end & 0xFF) == '\n') && digits != 0) {
+            // What follows the digits must not carry into them.
+            const __m128i nibbles = _mm_and_si128(values, _mm_set1_epi8(0x0F));
+            // Per pair of digits a + 256 b; plus itself times 4096, its high
+            // byte is 16 a + b.
+            const __m128i pairs = _mm_srli_epi16(_mm_add_epi16(nibbles, _mm_slli_epi16(nibbles, 12)), 8);
+            const auto packed = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(pairs, pairs)));
+            // The first pair is the lowest byte; what follows the last digit
+            // falls off the end (a shift by 64 - 4 digits, taken mod 64).
+            return __builtin_bswap64(packed) >> ((0 - 4 * digits) & 63);
+        }
+    }
+#endif
+    return ParseSerialLineSlowly(rest);
 }
 
 }  // namespace scrubwell

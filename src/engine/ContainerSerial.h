@@ -14,7 +14,8 @@ std::optional<uint64_t> ParseSerial(std::string_view value);
 
 // The same for the value at the start of 'rest', which runs to its line's end
 // (LF, less a CR before it) or, on a last line without one, to its end. The
-// usual value, hex digits up to the line end, is read on the way to the end.
+// usual value, up to sixteen hex digits and the line end, is read sixteen
+// bytes at once when the view holds eighteen; nothing past the view is read.
 std::optional<uint64_t> ParseSerialLine(std::string_view rest);
 
 }  // namespace scrubwell

@@ -1,265 +1,285 @@
 #include "ContentsIndex.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace scrubwell {
 
-namespace {
+ContentsIndex::Containers::Containers() { Rebuild(256); }
 
-constexpr uint8_t kPlaceBits = 4 | 8;  // kPlaceSelected | kFacetSelected
-
-// Distinct container serials and the first two objects that carry each as
-// their own serial: the holder of an object is the first one that is not the
-// object itself.
-class HolderCandidates {
-public:
-    static constexpr uint32_t kNone = 0xFFFFFFFFu;
-
-    // Sized by the distinct serials that arrive, not by the references: many
-    // objects share one container, and a table for every reference would be
-    // the run's largest allocation.
-    HolderCandidates() : slots_(16), mask_(15) {}
-
-    void AddContainer(uint64_t serial) {
-        Slot& slot = SlotFor(serial);
-        if (slot.First != kUnused) return;
-        if ((used_ + 1) * 4 > slots_.size() * 3) {
-            Grow();
-            AddContainer(serial);
-            return;
-        }
-        slot.Serial = serial;
-        slot.First = kNone;
-        ++used_;
+uint32_t ContentsIndex::Containers::Find(uint64_t serial) const {
+    const uint64_t hash = Hash(serial);
+    const uint64_t bit = hash >> (shift_ - 3);
+    if (((filter_[bit / 64] >> (bit % 64)) & 1) == 0) return kNone;
+    const auto key = static_cast<uint32_t>(serial);
+    for (size_t at = static_cast<size_t>(hash >> shift_);; at = (at + 1) & mask_) {
+        const Slot slot = slots_[at];
+        if (slot.Id == kNone) return kNone;
+        if (slot.Key == key && containers_[slot.Id].Serial == serial) return slot.Id;
     }
+}
 
-    void OfferCarrier(uint64_t serial, uint32_t ordinal) {
-        Slot& slot = SlotFor(serial);
-        if (slot.First == kUnused) return;
-        if (slot.First == kNone) {
-            slot.First = ordinal;
-        } else if (slot.Second == kNone) {
-            slot.Second = ordinal;
-        }
+void ContentsIndex::Containers::Place(uint64_t serial, uint32_t id) {
+    const uint64_t hash = Hash(serial);
+    const uint64_t bit = hash >> (shift_ - 3);
+    filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+    size_t at = static_cast<size_t>(hash >> shift_);
+    while (slots_[at].Id != kNone) at = (at + 1) & mask_;
+    slots_[at] = {static_cast<uint32_t>(serial), id};
+}
+
+uint32_t ContentsIndex::Containers::FindOrAdd(uint64_t serial) {
+    if (uint32_t id = Find(serial); id != kNone) return id;
+    if ((size_t{count_} + 1) * 2 > slots_.size()) Rebuild(slots_.size() * 2);
+    const uint32_t id = count_++;
+    Place(serial, id);
+    containers_.push_back({serial, kNone, kNone});
+    return id;
+}
+
+// The serials are kept with their containers, so the old table can go before
+// the new one is made.
+void ContentsIndex::Containers::Rebuild(size_t slots) {
+    std::vector<Slot>().swap(slots_);
+    std::vector<uint64_t>().swap(filter_);
+    slots_.assign(slots, Slot{0, kNone});
+    filter_.assign(slots / 8, 0);
+    mask_ = slots - 1;
+    shift_ = static_cast<unsigned>(64 - std::countr_zero(slots));
+    uint32_t id = 0;
+    containers_.ForEach([&](const Container& container) { Place(container.Serial, id++); });
+}
+
+void ContentsIndex::Containers::OfferCarrier(uint64_t serial, uint32_t ordinal) {
+    const uint32_t id = Find(serial);
+    if (id == kNone) return;
+    Container& container = containers_[id];
+    if (container.First == kNone) {
+        container.First = ordinal;
+    } else if (container.Second == kNone) {
+        container.Second = ordinal;
     }
+}
 
-    uint32_t HolderFor(uint64_t serial, uint32_t child) {
-        const Slot& slot = SlotFor(serial);
-        return slot.First != child ? slot.First : slot.Second;
-    }
+// Every object's serial passes the filter here, so it is read once into
+// locals rather than through the table for each.
+void ContentsIndex::Containers::OfferCarriers(ChunkedVector<uint32_t>& narrow,
+                                              const std::vector<std::pair<uint32_t, uint64_t>>& wide) {
+    const uint64_t* const filter = filter_.data();
+    const unsigned filterShift = shift_ - 3;
+    uint32_t ordinal = 0;
+    narrow.ForEach([&](uint32_t serial) {
+        const uint64_t bit = Hash(serial) >> filterShift;
+        if (((filter[bit / 64] >> (bit % 64)) & 1) != 0 && serial != kNone) OfferCarrier(serial, ordinal);
+        ++ordinal;
+    });
+    // A value is either narrow or wide, so each keeps its own file order.
+    for (const auto& [carrier, serial] : wide) OfferCarrier(serial, carrier);
+}
 
-private:
-    // No ordinal reaches it: ordinals stay below kNone, which the first
-    // carrier holds while there is none.
-    static constexpr uint32_t kUnused = 0xFFFFFFFEu;
+void ContentsIndex::Containers::ReleaseLookup() {
+    std::vector<Slot>().swap(slots_);
+    std::vector<uint64_t>().swap(filter_);
+}
 
-    // Sixteen bytes: a table for a large world's containers is tens of
-    // megabytes otherwise.
-    struct Slot {
-        uint64_t Serial = 0;
-        uint32_t First = kUnused;
-        uint32_t Second = kNone;
-    };
-
-    // Linear probing; the table is never more than three quarters full.
-    Slot& SlotFor(uint64_t serial) {
-        uint64_t hash = serial * 0x9E3779B97F4A7C15ull;
-        size_t at = static_cast<size_t>(hash ^ (hash >> 29)) & mask_;
-        while (slots_[at].First != kUnused && slots_[at].Serial != serial) at = (at + 1) & mask_;
-        return slots_[at];
-    }
-
-    void Grow() {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        mask_ = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.First != kUnused) SlotFor(slot.Serial) = slot;
-        }
-    }
-
-    std::vector<Slot> slots_;
-    size_t mask_ = 0;
-    size_t used_ = 0;
-};
-
-}  // namespace
+void ContentsIndex::Containers::Release() {
+    ReleaseLookup();
+    containers_.Release();
+    count_ = 0;
+    lastId_ = kNone;
+}
 
 void ContentsIndex::SetStartingPlace(bool placeSelected, bool facetSelected) {
     startingPlace_ = static_cast<uint8_t>((placeSelected ? kPlaceSelected : 0) | (facetSelected ? kFacetSelected : 0));
 }
 
-void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
-                        const OwnVerdicts& verdicts) {
-    auto ordinal = static_cast<uint32_t>(flags_.size());
-    uint8_t flags = 0;
-    if (verdicts.ItemSelected) flags |= kItemSelected;
-    if (verdicts.HasPosition) {
-        flags |= kHasPosition;
-        if (verdicts.PlaceSelected) flags |= kPlaceSelected;
-        if (verdicts.FacetSelected) flags |= kFacetSelected;
-    }
-    flags_.push_back(flags);
-    // Serials of world saves fit 32 bits; the few that do not go aside.
-    if (serial && *serial < kNone) {
-        narrowSerials_.push_back(static_cast<uint32_t>(*serial));
-    } else {
-        narrowSerials_.push_back(kNone);
-        if (serial) wideSerials_.emplace_back(ordinal, *serial);
-    }
-    if (containerRef) {
-        if (*containerRef < kNone) {
-            references_.push_back({static_cast<uint32_t>(*containerRef), ordinal});
-        } else {
-            wideContainers_.emplace_back(static_cast<uint32_t>(references_.size()), *containerRef);
-            references_.push_back({kNone, ordinal});
-        }
-    }
+void ContentsIndex::AddUnusualSerial(uint32_t ordinal, std::optional<uint64_t> serial) {
+    narrowSerials_.push_back(kNone);
+    if (serial) wideSerials_.emplace_back(ordinal, *serial);
 }
 
-void ContentsIndex::FindHolders() {
-    HolderCandidates candidates;
-    references_.ForEach([&](const Reference& reference) {
-        if (reference.Holder != kNone) candidates.AddContainer(reference.Holder);
-    });
-    for (const auto& [index, container] : wideContainers_) candidates.AddContainer(container);
-    uint32_t ordinal = 0;
-    narrowSerials_.ForEach([&](uint32_t serial) {
-        if (serial != kNone) candidates.OfferCarrier(serial, ordinal);
-        ++ordinal;
-    });
-    // A value is either narrow or wide, so each keeps its own file order.
-    for (const auto& [carrier, serial] : wideSerials_) candidates.OfferCarrier(serial, carrier);
-    narrowSerials_.Release();
-    std::vector<std::pair<uint32_t, uint64_t>>().swap(wideSerials_);
-    references_.ForEach([&](Reference& reference) {
-        if (reference.Holder != kNone) reference.Holder = candidates.HolderFor(reference.Holder, reference.Child);
-    });
-    for (const auto& [index, container] : wideContainers_) {
-        references_[index].Holder = candidates.HolderFor(container, references_[index].Child);
-    }
-    std::vector<std::pair<uint32_t, uint64_t>>().swap(wideContainers_);
-    CountReferences();
+void ContentsIndex::FlushWord() {
+    rank_.push_back({word_, wordBefore_});
+    wordBefore_ += static_cast<uint32_t>(std::popcount(word_));
+    word_ = 0;
 }
 
-// The references are in the order of the objects that make them, so the
-// index of an object's reference is the number of objects before it that
-// make one: a bit per object and a count per 64 of them find it, without a
-// search and at a fraction of a byte per object.
-void ContentsIndex::CountReferences() {
-    const size_t words = (flags_.size() + 63) / 64;
-    makesReference_.assign(words, 0);
-    referencesBefore_.assign(words, 0);
-    references_.ForEach([&](const Reference& reference) {
-        makesReference_[reference.Child / 64] |= uint64_t{1} << (reference.Child % 64);
+template <typename Visit>
+void ContentsIndex::ForEachReference(Visit&& visit) {
+    if (rank_.empty()) return;
+    size_t word = 0;
+    uint64_t bits = rank_[0].Bits;
+    holders_.ForEach([&](uint32_t& holder) {
+        while (bits == 0) bits = rank_[++word].Bits;
+        const auto child = static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+        bits &= bits - 1;
+        visit(holder, child);
     });
-    uint32_t running = 0;
-    for (size_t word = 0; word < words; ++word) {
-        referencesBefore_[word] = running;
-        running += static_cast<uint32_t>(std::popcount(makesReference_[word]));
-    }
 }
 
 uint32_t ContentsIndex::ReferenceOf(uint32_t ordinal) const {
-    const uint64_t bits = makesReference_[ordinal / 64];
+    const RankWord& word = rank_[ordinal / 64];
     const uint64_t bit = uint64_t{1} << (ordinal % 64);
-    if ((bits & bit) == 0) return kNone;
-    return referencesBefore_[ordinal / 64] + static_cast<uint32_t>(std::popcount(bits & (bit - 1)));
+    if ((word.Bits & bit) == 0) return kNone;
+    return word.Before + static_cast<uint32_t>(std::popcount(word.Bits & (bit - 1)));
 }
 
 // Every object has at most one holder, so following holders from any object
 // either ends or runs into a cycle; the members of a cycle hold nothing up.
-void ContentsIndex::DropCycles() {
-    enum : uint8_t { kUnseen, kOnPath, kDone };
-    std::vector<uint8_t> state(references_.size(), kUnseen);
-    std::vector<uint32_t> path;
-    for (uint32_t start = 0; start < references_.size(); ++start) {
-        path.clear();
-        uint32_t at = start;
-        for (;;) {
-            if (state[at] == kOnPath) {
-                auto cycleStart = std::find(path.begin(), path.end(), at);
-                for (auto member = cycleStart; member != path.end(); ++member) references_[*member].Holder = kNone;
-                break;
-            }
-            if (state[at] == kDone) break;
-            state[at] = kOnPath;
-            path.push_back(at);
-            const uint32_t holder = references_[at].Holder;
-            const uint32_t next = holder == kNone ? kNone : ReferenceOf(holder);
-            if (next == kNone) break;
-            at = next;
+// Taken in file order, an object whose holder comes earlier is settled at
+// once. A chain that leads forward is followed here: marked up from 'start'
+// until it reaches an object settled before (earlier in the file, or held),
+// one without a holder, or one on the chain, each object it steps on given
+// its holder. Then it is walked again, the marks cleared, and what lies on
+// the cycle, if one closed, loses its holder; the rest is held. Nothing from
+// 'start' on is decided yet, so the decided bit is free to mark the chain.
+void ContentsIndex::FollowForward(uint32_t start, uint32_t reference) {
+    uint32_t cycleEntry = kNone;
+    uint32_t at = start;
+    uint32_t holder = holders_[reference];
+    for (;;) {
+        flags_[at] |= kOnPath;
+        if (holder == kNone || holder < start) break;
+        const uint8_t holderFlags = flags_[holder];
+        if (holderFlags & kOnPath) {
+            cycleEntry = holder;
+            break;
         }
-        for (uint32_t member : path) state[member] = kDone;
+        if (holderFlags & kHeld) break;
+        const uint32_t next = ReferenceOf(holder);
+        if (next == kNone) break;
+        // Not held, so either not yet given its holder or left without one.
+        uint32_t& above = holders_[next];
+        if (above != kNone) above = containers_.HolderFor(above, holder);
+        at = holder;
+        holder = above;
+    }
+    bool onCycle = false;
+    for (uint32_t node = start, index = reference;;) {
+        flags_[node] &= static_cast<uint8_t>(~kOnPath);
+        uint32_t& entry = holders_[index];
+        const uint32_t next = entry;
+        if (node == cycleEntry) onCycle = true;
+        if (onCycle) {
+            entry = kNone;
+        } else if (next != kNone) {
+            flags_[node] |= kHeld;
+        }
+        if (next == kNone || next < start || !(flags_[next] & kOnPath)) break;
+        node = next;
+        index = ReferenceOf(next);
     }
 }
 
-// An unheld object without a position line stands where the last unheld
-// object with one stood; what containers hold never moves that place.
-void ContentsIndex::InheritPlaces() {
-    references_.ForEach([&](const Reference& reference) {
-        if (reference.Holder != kNone) flags_[reference.Child] |= kHeld;
-    });
+// A held object takes its holder's verdict and the place of its top, which
+// the holder already carries. Without branches: once per held object.
+uint8_t ContentsIndex::DecidedUnder(uint8_t own, uint8_t holder) {
+    const auto flags = static_cast<uint8_t>((own & ~kPlaceBits) | (holder & kPlaceBits));
+    const uint8_t wentWithHolder = (holder & kRemoved) ? kRemoved | kWentWithHolder : 0;
+    return static_cast<uint8_t>(flags | kDecided | SelectedByAll(flags) | wentWithHolder);
+}
+
+// Objects are taken in file order, with their references; each reference's
+// container number becomes its holder, unless a chain from an earlier object
+// has settled it already (then it is held or has no holder, and its entry is
+// an ordinal). An unheld object without a position line stands where the last
+// unheld object with one stood; what containers hold never moves that place.
+// A held object is decided once its holder is, which it already is when it
+// comes earlier; the result tells whether any has to wait for one that comes
+// later.
+bool ContentsIndex::DecideInFileOrder() {
+    const auto allFlags = flags_.Indexed();
+    const auto holders = holders_.Indexed();
+    const auto containers = containers_.Indexed();
+    const auto rank = rank_.Indexed();
     uint8_t place = startingPlace_;
-    flags_.ForEach([&](uint8_t& flags) {
-        if (flags & kHeld) return;
-        if (flags & kHasPosition) {
-            place = flags & kPlaceBits;
-        } else {
-            flags = static_cast<uint8_t>((flags & ~kPlaceBits) | place);
-        }
-    });
-}
-
-void ContentsIndex::DecideUnheld() {
-    flags_.ForEach([](uint8_t& flags) {
-        if (flags & kHeld) return;
-        if ((flags & kItemSelected) && (flags & kPlaceBits) == kPlaceBits) flags |= kRemoved;
-        flags |= kDecided;
-    });
-}
-
-// Held objects are decided from the top down: each takes its holder's
-// verdict and the place of its top, which the holder already carries. The
-// chain holds references, each that of a held object not yet decided; such
-// an object's holder, if not decided either, is held and has one too.
-void ContentsIndex::DecideHeld() {
-    std::vector<uint32_t> chain;
-    for (uint32_t start = 0; start < references_.size(); ++start) {
-        const Reference& first = references_[start];
-        if (first.Holder == kNone || (flags_[first.Child] & kDecided)) continue;
-        chain.clear();
-        for (uint32_t at = start;;) {
-            chain.push_back(at);
-            const Reference& reference = references_[at];
-            if (flags_[reference.Holder] & kDecided) break;
-            at = ReferenceOf(reference.Holder);
-        }
-        for (auto held = chain.rbegin(); held != chain.rend(); ++held) {
-            const Reference& reference = references_[*held];
-            uint8_t& flags = flags_[reference.Child];
-            uint8_t holderFlags = flags_[reference.Holder];
-            flags = static_cast<uint8_t>((flags & ~kPlaceBits) | (holderFlags & kPlaceBits));
-            if (holderFlags & kRemoved) {
-                flags |= kRemoved | kWentWithHolder;
-            } else if ((flags & kItemSelected) && (flags & kPlaceBits) == kPlaceBits) {
-                flags |= kRemoved;
+    uint32_t reference = 0;
+    bool waiting = false;
+    const size_t words = rank_.size();
+    for (size_t word = 0; word < words; ++word) {
+        const uint64_t refers = rank[word].Bits;
+        const auto first = static_cast<uint32_t>(word * 64);
+        const uint32_t count = objectCount_ - first < 64 ? objectCount_ - first : 64;
+        // Chunks hold a whole number of words, so the word's flags lie together.
+        uint8_t* const flags = &allFlags[first];
+        for (uint32_t i = 0; i < count; ++i) {
+            uint8_t own = flags[i];
+            if ((refers >> i) & 1) {
+                uint32_t& holder = holders[reference++];
+                if (!(own & kHeld) && holder != kNone) {
+                    const uint32_t ordinal = first + i;
+                    holder = Containers::HolderFor(containers[holder], ordinal);
+                    if (holder < ordinal) {
+                        own |= kHeld;
+                    } else if (holder != kNone) {
+                        FollowForward(ordinal, reference - 1);
+                        own = flags[i];
+                    }
+                }
+                if (own & kHeld) {
+                    const uint8_t holderFlags = allFlags[holder];
+                    if (holderFlags & kDecided) {
+                        flags[i] = DecidedUnder(own, holderFlags);
+                    } else {
+                        flags[i] = own;
+                        waiting = true;
+                    }
+                    continue;
+                }
             }
-            flags |= kDecided;
+            if (own & kHasPosition) {
+                place = own & kPlaceBits;
+            } else {
+                own = static_cast<uint8_t>(own | place);
+            }
+            flags[i] = static_cast<uint8_t>(own | kDecided | SelectedByAll(own));
         }
+    }
+    return waiting;
+}
+
+// The held objects left are decided from the top down: each undecided holder
+// is held and has a holder of its own, so the chain up to a decided one is
+// taken in reverse.
+void ContentsIndex::DecideForwardChains() {
+    std::vector<uint32_t> chain;
+    ForEachReference([&](uint32_t& holder, uint32_t child) {
+        if (holder == kNone) return;
+        uint8_t& flags = flags_[child];
+        if (flags & kDecided) return;
+        const uint8_t holderFlags = flags_[holder];
+        if (holderFlags & kDecided) {
+            flags = DecidedUnder(flags, holderFlags);
+        } else {
+            DecideChain(child, holder, chain);
+        }
+    });
+}
+
+void ContentsIndex::DecideChain(uint32_t child, uint32_t holder, std::vector<uint32_t>& chain) {
+    chain.clear();
+    chain.push_back(child);
+    uint32_t top = holder;
+    while (!(flags_[top] & kDecided)) {
+        chain.push_back(top);
+        top = holders_[ReferenceOf(top)];
+    }
+    for (size_t held = chain.size(); held-- > 0;) {
+        const uint32_t above = held + 1 < chain.size() ? chain[held + 1] : top;
+        flags_[chain[held]] = DecidedUnder(flags_[chain[held]], flags_[above]);
     }
 }
 
 void ContentsIndex::Resolve() {
-    FindHolders();
-    DropCycles();
-    InheritPlaces();
-    DecideUnheld();
-    DecideHeld();
-    references_.Release();
-    std::vector<uint64_t>().swap(makesReference_);
-    std::vector<uint32_t>().swap(referencesBefore_);
+    if (objectCount_ % 64 != 0) FlushWord();
+    containers_.OfferCarriers(narrowSerials_, wideSerials_);
+    narrowSerials_.Release();
+    std::vector<std::pair<uint32_t, uint64_t>>().swap(wideSerials_);
+    containers_.ReleaseLookup();
+    const bool waiting = DecideInFileOrder();
+    containers_.Release();
+    if (waiting) DecideForwardChains();
+    holders_.Release();
+    rank_.Release();
 }
 
 }  // namespace scrubwell

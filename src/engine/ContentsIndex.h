@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ChunkedVector.h"
@@ -34,13 +35,14 @@ class ContentsIndex {
 public:
     // The verdicts on the position objects inherit before any position line.
     void SetStartingPlace(bool placeSelected, bool facetSelected);
-    // One object of the file, in file order.
+    // One object of the file, in file order. Here, so that the first pass's
+    // call for every object is inlined.
     void Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef, const OwnVerdicts& verdicts);
     // Finds every holder and decides every object; frees what the first pass
     // needed only for that.
     void Resolve();
 
-    uint32_t ObjectCount() const { return static_cast<uint32_t>(flags_.size()); }
+    uint32_t ObjectCount() const { return objectCount_; }
     bool Removed(uint32_t ordinal) const { return (flags_[ordinal] & kRemoved) != 0; }
     // Removed because its holder was.
     bool WentWithHolder(uint32_t ordinal) const { return (flags_[ordinal] & kWentWithHolder) != 0; }
@@ -51,36 +53,137 @@ private:
     // the verdicts on its own position; after, those on its top's position.
     static constexpr uint8_t kItemSelected = 1, kHasPosition = 2, kPlaceSelected = 4, kFacetSelected = 8;
     static constexpr uint8_t kHeld = 16, kDecided = 32, kRemoved = 64, kWentWithHolder = 128;
+    static constexpr uint8_t kPlaceBits = kPlaceSelected | kFacetSelected;
+    // A chain followed forward from an object marks what it passes with
+    // this: nothing from that object on is decided yet.
+    static constexpr uint8_t kOnPath = kDecided;
 
-    // Eight bytes: a large world holds millions.
-    struct Reference {
-        // Until the holders are found, the CONT= serial when it fits 32 bits
-        // (kNone: it is in wideContainers_); then the ordinal of the holder,
-        // kNone when there is none.
-        uint32_t Holder;
-        uint32_t Child;  // ordinal of the held object
+    // The distinct container serials, numbered as they first appear, and the
+    // first two objects that carry each as their own serial: the holder of an
+    // object is the first of them that is not the object itself. Sized by
+    // the distinct serials, not by the references: many objects share one
+    // container, and a table for every reference would be the run's largest.
+    class Containers {
+    public:
+        Containers();
+        // The number of the serial, a new one the first time. Contents come
+        // in runs that share their container, so the last answer is kept.
+        uint32_t IdOf(uint64_t serial) {
+            if (serial != lastSerial_ || lastId_ == kNone) {
+                lastId_ = FindOrAdd(serial);
+                lastSerial_ = serial;
+            }
+            return lastId_;
+        }
+        // Notes the objects that carry a container's serial as their own:
+        // 'narrow' holds every object's serial, kNone for none or a wide one;
+        // 'wide' those (ordinal, serial), in file order.
+        void OfferCarriers(ChunkedVector<uint32_t>& narrow, const std::vector<std::pair<uint32_t, uint64_t>>& wide);
+        // The lookup is not needed once every carrier has been offered.
+        void ReleaseLookup();
+        struct Container {
+            uint64_t Serial;
+            uint32_t First;
+            uint32_t Second;
+        };
+        // The holder of 'child', whose reference names container 'id'.
+        static uint32_t HolderFor(const Container& container, uint32_t child) {
+            return container.First != child ? container.First : container.Second;
+        }
+        uint32_t HolderFor(uint32_t id, uint32_t child) const { return HolderFor(containers_[id], child); }
+        ChunkedVector<Container>::Indexer Indexed() { return containers_.Indexed(); }
+        void Release();
+
+    private:
+        // Eight bytes: the serial's low half, compared before the whole one
+        // is fetched from its container.
+        struct Slot {
+            uint32_t Key;
+            uint32_t Id;  // kNone: empty
+        };
+
+        uint32_t FindOrAdd(uint64_t serial);
+        void OfferCarrier(uint64_t serial, uint32_t ordinal);
+        uint32_t Find(uint64_t serial) const;
+        static uint64_t Hash(uint64_t serial) { return serial * 0x9E3779B97F4A7C15ull; }
+        void Place(uint64_t serial, uint32_t id);
+        void Rebuild(size_t slots);
+
+        // Linear probing, never more than half full. Most carriers are no
+        // container's: a bit for every eighth of a slot turns nearly all of
+        // them away before the table is read.
+        std::vector<Slot> slots_;
+        std::vector<uint64_t> filter_;
+        size_t mask_ = 0;
+        unsigned shift_ = 0;  // a hash's top bits give its slot, three more its filter bit
+        ChunkedVector<Container> containers_;
+        uint32_t count_ = 0;
+        uint64_t lastSerial_ = 0;
+        uint32_t lastId_ = kNone;
     };
 
-    void FindHolders();
-    void CountReferences();
-    // The index in references_ of the object's reference, or kNone; from
-    // FindHolders until Resolve ends.
-    uint32_t ReferenceOf(uint32_t ordinal) const;
-    void DropCycles();
-    void InheritPlaces();
-    void DecideUnheld();
-    void DecideHeld();
+    // Whether each of 64 objects makes a reference, and how many of the
+    // objects before them do: the references are in file order, so that
+    // finds an object's reference without a search (see ReferenceOf).
+    struct RankWord {
+        uint64_t Bits;
+        uint32_t Before;
+    };
 
-    ChunkedVector<uint8_t> flags_;             // one per object
-    ChunkedVector<uint32_t> narrowSerials_;    // one per object; kNone: no serial here
+    void AddUnusualSerial(uint32_t ordinal, std::optional<uint64_t> serial);
+    void FlushWord();
+    // Calls visit(holder, child) for every reference in file order, holder
+    // being the reference's entry in holders_.
+    template <typename Visit>
+    void ForEachReference(Visit&& visit);
+    // The index in holders_ of the object's reference, or kNone.
+    uint32_t ReferenceOf(uint32_t ordinal) const;
+    void FollowForward(uint32_t start, uint32_t reference);
+    bool DecideInFileOrder();
+    void DecideForwardChains();
+    void DecideChain(uint32_t child, uint32_t holder, std::vector<uint32_t>& chain);
+    static uint8_t DecidedUnder(uint8_t own, uint8_t holder);
+    // kRemoved when the item and both place verdicts select the object:
+    // (bits & 13) + 3 reaches 16 only when all three are set.
+    static uint8_t SelectedByAll(uint8_t flags) {
+        static_assert((kItemSelected | kPlaceBits) + 3 == 16 && kRemoved == 16 << 2);
+        return static_cast<uint8_t>((((flags & (kItemSelected | kPlaceBits)) + 3) & 16) << 2);
+    }
+
+    uint32_t objectCount_ = 0;
+    ChunkedVector<uint8_t> flags_;           // one per object
+    ChunkedVector<uint32_t> narrowSerials_;  // one per object; kNone: no serial here
     std::vector<std::pair<uint32_t, uint64_t>> wideSerials_;  // (ordinal, serial) of serials that need 64 bits
-    ChunkedVector<Reference> references_;      // in file order of the held objects
-    std::vector<std::pair<uint32_t, uint64_t>> wideContainers_;  // (reference index, serial) past 32 bits
-    // Whether each object makes a reference, a bit each, and how many of the
-    // objects before each 64 do (see ReferenceOf).
-    std::vector<uint64_t> makesReference_;
-    std::vector<uint32_t> referencesBefore_;
+    // One per reference, in file order of the held objects (whose ordinals
+    // the rank words give): the container's number until the holders are
+    // found, then the holder's ordinal, kNone when there is none.
+    ChunkedVector<uint32_t> holders_;
+    ChunkedVector<RankWord> rank_;  // one per 64 objects but the last few
+    uint64_t word_ = 0;             // the bits of those last few
+    uint32_t wordBefore_ = 0;
+    Containers containers_;
     uint8_t startingPlace_ = kPlaceSelected | kFacetSelected;
 };
+
+inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
+                               const OwnVerdicts& verdicts) {
+    const uint32_t ordinal = objectCount_++;
+    uint8_t flags = verdicts.ItemSelected ? kItemSelected : 0;
+    if (verdicts.HasPosition) {
+        flags |= kHasPosition | (verdicts.PlaceSelected ? kPlaceSelected : 0) | (verdicts.FacetSelected ? kFacetSelected : 0);
+    }
+    flags_.push_back(flags);
+    // Serials of world saves fit 32 bits; the few that do not go aside.
+    if (serial && *serial < kNone) [[likely]] {
+        narrowSerials_.push_back(static_cast<uint32_t>(*serial));
+    } else {
+        AddUnusualSerial(ordinal, serial);
+    }
+    if (containerRef) {
+        word_ |= uint64_t{1} << (ordinal % 64);
+        holders_.push_back(containers_.IdOf(*containerRef));
+    }
+    if (ordinal % 64 == 63) FlushWord();
+}
 
 }  // namespace scrubwell
