@@ -22,7 +22,7 @@ bool FilterRun::SelectsForRemoval(const RunOptions& options, std::string_view it
     // Each enabled filter selects in its own sense; the object goes only when
     // all of them agree.
     if (options.UseItems && filters.IsInItemList(itemCode) != options.ItemsEqual) return false;
-    if (options.UseRectangles && IsInRectangleTable(filters.RectangleList, x, y) != options.RectanglesIn) return false;
+    if (options.UseRectangles && Rectangles().Contains(x, y) != options.RectanglesIn) return false;
     if (options.UseFacet && (facet == filters.FacetNumber) != options.FacetEqual) return false;
     return options.UseItems || options.UseRectangles || options.UseFacet;
 }
@@ -287,6 +287,9 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     abandoned_ = false;
     writtenCount_ = endedProcessedCount_ = 0;
     plainBlocksTaken_ = 0;
+    // Set before the run without a new generation, as the batch's own
+    // rectangles are.
+    TakeRectangles();
     struct RunningGuard {
         bool& running;
         ~RunningGuard() { running = false; }

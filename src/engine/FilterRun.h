@@ -11,6 +11,7 @@
 #include "ContentsIndex.h"
 #include "EngineContext.h"
 #include "LineReader.h"
+#include "RectangleSet.h"
 #include "RunHost.h"
 #include "RunOptions.h"
 #include "WorldReader.h"
@@ -87,6 +88,16 @@ private:
                            uint32_t& ordinal);
     PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index);
     void NoteLateListLoad();
+    // The rectangle list as the run tests it, taken again when a list is
+    // loaded (which changes the generation) and at the start of every run.
+    const RectangleSet& Rectangles() const {
+        if (engine_.Filters.Generation() != rectanglesGeneration_) TakeRectangles();
+        return rectangles_;
+    }
+    void TakeRectangles() const {
+        rectangles_.Take(engine_.Filters.RectangleList);
+        rectanglesGeneration_ = engine_.Filters.Generation();
+    }
     Flow OpenFiles(const std::string& inputFileName, const std::string& outputFileName,
                    const std::string& removedFileName, bool contentsFollow);
     Flow CopyByteOrderMark();
@@ -124,6 +135,8 @@ private:
     bool lateLoadNoted_ = true;
     bool plainBlocks_ = true;
     int64_t plainBlocksTaken_ = 0;
+    mutable RectangleSet rectangles_;
+    mutable uint64_t rectanglesGeneration_ = 0;
 };
 
 }  // namespace scrubwell

@@ -15,7 +15,7 @@ OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, std::string_view it
     OwnVerdicts verdicts;
     verdicts.ItemSelected = !options.UseItems || filters.IsInItemList(itemCode) == options.ItemsEqual;
     verdicts.HasPosition = reader_.LastObjectHadPosition();
-    verdicts.PlaceSelected = !options.UseRectangles || IsInRectangleTable(filters.RectangleList, x, y) == options.RectanglesIn;
+    verdicts.PlaceSelected = !options.UseRectangles || Rectangles().Contains(x, y) == options.RectanglesIn;
     verdicts.FacetSelected = !options.UseFacet || (facet == filters.FacetNumber) == options.FacetEqual;
     return verdicts;
 }

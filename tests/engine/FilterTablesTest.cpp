@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngineFixtures.h"
+#include "RectangleSet.h"
 
 namespace scrubwell {
 namespace {
@@ -94,6 +95,43 @@ TEST(RectangleList, SlotFiveHundredIsTestedWhenAllSlotsAreInUse) {
     filters.RectangleList[500] = {"Last", 1000, 1000, 1010, 1010};
     EXPECT_TRUE(filters.IsInRectangleList(At(1005, 1005)));
     EXPECT_FALSE(filters.IsInRectangleList(At(2000, 2000)));
+}
+
+// The run tests positions against the rectangles packed four at a time; for
+// every count of rectangles (so every filling of the last four), inverted
+// ones, the extremes and a gap that ends the list, its answer must be the
+// table's, at each rectangle's corners and edges and at random points.
+TEST(RectangleList, PackedSetAnswersAsTheTable) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int32_t> coordinate(-50, 50);
+    for (int round = 0; round < 400; ++round) {
+        RectangleTable table;
+        const int count = round % 11;
+        std::vector<int32_t> probes{kMin, kMin + 1, kMax - 1, kMax, 0};
+        for (int slot = 0; slot < count; ++slot) {
+            int32_t x1 = coordinate(random), y1 = coordinate(random), x2 = coordinate(random), y2 = coordinate(random);
+            if (round % 7 == 0 && slot == 0) x1 = y1 = kMin, x2 = y2 = kMax;
+            table[static_cast<size_t>(slot)] = {"R" + std::to_string(slot), x1, y1, x2, y2};
+            for (int32_t bound : {x1, y1, x2, y2}) {
+                for (int64_t near : {int64_t{bound} - 1, int64_t{bound}, int64_t{bound} + 1}) {
+                    if (near >= kMin && near <= kMax) probes.push_back(static_cast<int32_t>(near));
+                }
+            }
+        }
+        // Past the first empty name nothing counts.
+        table[static_cast<size_t>(count) + 1] = {"AfterTheGap", kMin, kMin, kMax, kMax};
+        RectangleSet packed;
+        packed.Take(table);
+        for (int i = 0; i < 40; ++i) probes.push_back(coordinate(random));
+        for (int32_t x : probes) {
+            for (int32_t y : probes) {
+                ASSERT_EQ(packed.Contains(x, y), IsInRectangleTable(table, x, y))
+                    << "round " << round << ", " << count << " rectangles, (" << x << ", " << y << ")";
+            }
+        }
+    }
 }
 
 TEST(RectangleList, EmptyObjectIsAtTheOrigin) {
