@@ -24,6 +24,8 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 enum class RunOutcome { Completed, Halted, Failed, Refused, Abandoned };
 
+class LineWriter;
+
 class FilterRun {
 public:
     FilterRun(EngineContext& engine, RunHost& host);
@@ -87,6 +89,7 @@ private:
     PlainStep PlainObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                            uint32_t& ordinal);
     PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index);
+    bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
     void NoteLateListLoad();
     // The rectangle list as the run tests it, taken again when a list is
     // loaded (which changes the generation) and at the start of every run.

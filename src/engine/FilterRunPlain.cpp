@@ -33,6 +33,12 @@ bool FilterRun::ReadPlainPlace(const LineReader& input, const PlainBlockMarks& m
     return true;
 }
 
+bool FilterRun::RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const {
+    const FileTable& files = engine_.Files;
+    return files.ReaderOf(inputFileNumber_) == input && files.WriterOf(outputFileNumber_) == output &&
+           (removedFileNumber_ == 0 || files.WriterOf(removedFileNumber_) == removed);
+}
+
 FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const ContentsIndex* index,
                                              RunCounts& counts, uint32_t& ordinal) {
     FileTable& files = engine_.Files;
@@ -40,7 +46,7 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
     LineWriter* output = files.WriterOf(outputFileNumber_);
     LineWriter* removed = removedFileNumber_ ? files.WriterOf(removedFileNumber_) : nullptr;
     if (!plainBlocks_ || !input || !output || (removedFileNumber_ && !removed)) return PlainStep::General;
-    const uint64_t closings = files.Closings();
+    uint64_t closings = files.Closings();
     // The position lines of decided objects only matter to the objects after
     // the pass, so only the last block's are kept, and handed to the reader
     // before its buffer can move, whatever ends the loop.
@@ -64,8 +70,13 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         if (!decided && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
         host_.PumpEvents();
         if (abandoned_) return leave(PlainStep::Abandoned);
-        // Events may have closed the files; the general reader then finds out.
-        if (files.Closings() != closings) return PlainStep::General;
+        // Events close files (a list file once loaded, or every file); while
+        // the run's own are still the same, nothing changed for it. Otherwise
+        // the general reader finds out, and nothing here is touched again.
+        if (files.Closings() != closings) {
+            if (!RunFilesStill(input, output, removed)) return PlainStep::General;
+            closings = files.Closings();
+        }
         const size_t start = input->NextUnread();
         input->TakePlainBlock(marks);
         ++plainBlocksTaken_;
@@ -102,7 +113,7 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
     FileTable& files = engine_.Files;
     LineReader* input = files.ReaderOf(firstPassFileNumber_);
     if (!plainBlocks_ || !input) return PlainStep::General;
-    const uint64_t closings = files.Closings();
+    uint64_t closings = files.Closings();
     for (;;) {
         if (abandoned_) return PlainStep::Abandoned;
         PlainBlockMarks marks;
@@ -112,7 +123,10 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
         if (!ReadPlainPlace(*input, marks, place)) return PlainStep::General;
         host_.PumpEvents();
         if (abandoned_) return PlainStep::Abandoned;
-        if (files.Closings() != closings) return PlainStep::General;
+        if (files.Closings() != closings) {
+            if (files.ReaderOf(firstPassFileNumber_) != input) return PlainStep::General;
+            closings = files.Closings();
+        }
         std::string_view buffered = input->Buffered();
         auto serialAt = [&](size_t line, size_t keyBytes) -> std::optional<uint64_t> {
             if (line == kNoLine) return std::nullopt;

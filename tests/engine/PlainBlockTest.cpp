@@ -91,7 +91,9 @@ struct RunSeen {
 // Runs a world both ways, in a folder of its own.
 class BothWays {
 public:
-    RunSeen RunWith(const std::string& world, const RunOptions& options, bool plainBlocks, int haltAtPump = 0) {
+    // At pump 'actAtPump' the run halts, or, with 'closeAFile', a file of
+    // the program is opened and closed as a list load does.
+    RunSeen RunWith(const std::string& world, const RunOptions& options, bool plainBlocks, int actAtPump = 0) {
         WriteBytes(inputPath, world);
         EngineContext engine;
         SetItems(engine.Filters, {{"Gold", "i_gold"}, {"Backpack", "i_backpack"}});
@@ -101,7 +103,14 @@ public:
         FilterRun run(engine, host);
         run.SetPlainBlocks(plainBlocks);
         host.OnPump = [&] {
-            if (host.Pumps == haltAtPump) run.HaltRequested = true;
+            if (host.Pumps != actAtPump) return;
+            if (!closeAFile) {
+                run.HaltRequested = true;
+                return;
+            }
+            Result<int32_t> other = engine.Files.OpenForRead(inputPath);
+            ASSERT_TRUE(other.ok());
+            EXPECT_FALSE(engine.Files.Close(other.value()));
         };
         RunOutcome outcome = run.RunFilter(options, inputPath, outputPath, removedPath);
         const WorldObject& working = run.Reader().Working();
@@ -109,7 +118,7 @@ public:
                 working.X, working.Y,             working.Facet,          run.PlainBlocksTaken()};
     }
 
-    void ExpectSameBothWays(const std::string& world, int haltAtPump = 0) {
+    void ExpectSameBothWays(const std::string& world, int actAtPump = 0) {
         const RunOptions optionsCases[] = {
             {.UseItems = true, .ItemsEqual = true},
             {.UseItems = true, .ItemsEqual = false, .UseRectangles = true, .RectanglesIn = true},
@@ -121,8 +130,8 @@ public:
             SCOPED_TRACE(::testing::Message() << "contents follow " << options.ContentsFollow << ", items "
                                               << options.UseItems << ", rectangles " << options.UseRectangles
                                               << ", facet " << options.UseFacet);
-            RunSeen plain = RunWith(world, options, true, haltAtPump);
-            RunSeen general = RunWith(world, options, false, haltAtPump);
+            RunSeen plain = RunWith(world, options, true, actAtPump);
+            RunSeen general = RunWith(world, options, false, actAtPump);
             EXPECT_EQ(plain.Outcome, general.Outcome);
             EXPECT_EQ(plain.Output, general.Output);
             EXPECT_EQ(plain.Removed, general.Removed);
@@ -131,13 +140,15 @@ public:
             EXPECT_EQ(plain.Y, general.Y);
             EXPECT_EQ(plain.Facet, general.Facet);
             EXPECT_EQ(general.PlainBlocks, 0);
-            if (haltAtPump == 0) {
+            if (actAtPump == 0 || closeAFile) {
                 EXPECT_GT(plain.PlainBlocks, 20) << "the ordinary blocks took the plain scan";
-            } else if (haltAtPump > 2) {
+            } else if (actAtPump > 2) {
                 EXPECT_GT(plain.PlainBlocks, 0) << "the ordinary blocks took the plain scan";
             }
         }
     }
+
+    bool closeAFile = false;
 
 private:
     TempDir dir;
@@ -178,6 +189,20 @@ TEST(PlainBlockHaltTest, HaltAfterEachObjectGivesWhatTheGeneralReaderGives) {
                               "[WORLDITEM i_gold]\r\nP=5,5\n\r\n" + OrdinaryBlocks(12, 24);
     for (int pump = 1; pump <= 40; ++pump) {
         SCOPED_TRACE(::testing::Message() << "halt at pump " << pump);
+        test.ExpectSameBothWays(world, pump);
+    }
+}
+
+// A list load opens and closes a file while the run goes on: the run's own
+// files are untouched, so everything goes on as before, down to the position
+// the last position line leaves when no object after it has one.
+TEST(PlainBlockListLoadTest, FileClosedDuringTheRunGivesWhatTheGeneralReaderGives) {
+    BothWays test;
+    test.closeAFile = true;
+    std::string world = CrLfLines({"TITLE=world", ""}) + OrdinaryBlocks(0, 12);
+    for (int i = 0; i < 24; ++i) world += CrLfLines({"[WORLDITEM i_shirt]", "SERIAL=04000" + std::to_string(5000 + i), "LAYER=5", ""});
+    for (int pump = 1; pump <= 80; ++pump) {
+        SCOPED_TRACE(::testing::Message() << "file closed at pump " << pump);
         test.ExpectSameBothWays(world, pump);
     }
 }
