@@ -115,8 +115,8 @@ TEST(RectangleList, PackedSetAnswersAsTheTable) {
             if (round % 7 == 0 && slot == 0) x1 = y1 = kMin, x2 = y2 = kMax;
             table[static_cast<size_t>(slot)] = {"R" + std::to_string(slot), x1, y1, x2, y2};
             for (int32_t bound : {x1, y1, x2, y2}) {
-                for (int64_t near : {int64_t{bound} - 1, int64_t{bound}, int64_t{bound} + 1}) {
-                    if (near >= kMin && near <= kMax) probes.push_back(static_cast<int32_t>(near));
+                for (int64_t nearBound : {int64_t{bound} - 1, int64_t{bound}, int64_t{bound} + 1}) {
+                    if (nearBound >= kMin && nearBound <= kMax) probes.push_back(static_cast<int32_t>(nearBound));
                 }
             }
         }
