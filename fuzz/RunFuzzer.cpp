@@ -3,8 +3,9 @@
 // writes the removed objects to a file of their own. Beyond the sanitizers,
 // every run must end in the state the run promises: no file left open,
 // nothing counted, not running. Each input runs twice, with plain blocks
-// taken by their own scan and with everything through the general reader:
-// the outputs, the status lines and the position left behind must agree.
+// taken by their own scan (and the first pass read ahead on two threads) and
+// with everything through the general reader: the outputs, the status lines
+// and the position left behind must agree.
 
 #include <cstddef>
 #include <cstdint>
@@ -102,6 +103,8 @@ RunSeen RunOnce(uint8_t choice, const std::string& inputPath, const std::string&
     QuietHost host;
     FilterRun run(engine, host);
     run.SetPlainBlocks(plainBlocks);
+    // Slices of a few hundred bytes, so that blocks often run over their ends.
+    run.SetParseAhead(plainBlocks ? 2 : 0, 64 + uint64_t{choice} * 7);
     if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);
 
     RunOutcome outcome = run.RunFilter(OptionsFrom(choice), inputPath, outputPath, removedPath);

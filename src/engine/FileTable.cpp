@@ -195,6 +195,11 @@ int64_t FileTable::LineNumber(int32_t fileNumber) const {
     return file && file->Reader ? file->Reader->LineNumber() : 0;
 }
 
+systemfile::Identity FileTable::IdentityOf(int32_t fileNumber) const {
+    OpenFile* file = Find(fileNumber);
+    return file ? file->Identity : systemfile::Identity{};
+}
+
 std::string FileTable::PathOf(int32_t fileNumber) const {
     OpenFile* file = Find(fileNumber);
     return file ? file->Path : std::string();

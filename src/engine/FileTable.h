@@ -70,6 +70,8 @@ public:
     // Number of the last line read from that file, for failure descriptions.
     int64_t LineNumber(int32_t fileNumber) const;
     std::string PathOf(int32_t fileNumber) const;
+    // Which file that number has open (all zero when it is not open).
+    systemfile::Identity IdentityOf(int32_t fileNumber) const;
 
 private:
     struct OpenFile;

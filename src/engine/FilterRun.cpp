@@ -286,7 +286,7 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     running_ = true;
     abandoned_ = false;
     writtenCount_ = endedProcessedCount_ = 0;
-    plainBlocksTaken_ = 0;
+    plainBlocksTaken_ = blocksReadAhead_ = 0;
     // Set before the run without a new generation, as the batch's own
     // rectangles are.
     TakeRectangles();

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "ContentsIndex.h"
 #include "EngineContext.h"
 #include "LineReader.h"
+#include "ParseAhead.h"
 #include "RectangleSet.h"
 #include "RunHost.h"
 #include "RunOptions.h"
@@ -64,8 +66,17 @@ public:
     // Off: every block goes through the general reader, which plain blocks
     // otherwise skip; the results must not differ (the tests compare).
     void SetPlainBlocks(bool plainBlocks) { plainBlocks_ = plainBlocks; }
+    // Threads that read ahead of a first pass (0: none), and the bytes of
+    // file each takes at a time; by default one less than the processor's
+    // cores, at most three, and 1 MiB.
+    void SetParseAhead(unsigned workers, uint64_t sliceBytes) {
+        parseAheadWorkers_ = workers;
+        parseAheadSliceBytes_ = sliceBytes;
+    }
     // Blocks the last run took by the plain scan, in both passes.
     int64_t PlainBlocksTaken() const { return plainBlocksTaken_; }
+    // Of those, the ones a thread reading ahead of the first pass read.
+    int64_t BlocksReadAhead() const { return blocksReadAhead_; }
 
 private:
     enum class Flow { Continue, Stop };
@@ -88,7 +99,7 @@ private:
     bool ReadPlainPlace(const LineReader& input, const PlainBlockMarks& marks, PlainPlace& place) const;
     PlainStep PlainObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                            uint32_t& ordinal);
-    PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index);
+    PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
     bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
     void NoteLateListLoad();
     // The rectangle list as the run tests it, taken again when a list is
@@ -138,6 +149,13 @@ private:
     bool lateLoadNoted_ = true;
     bool plainBlocks_ = true;
     int64_t plainBlocksTaken_ = 0;
+    int64_t blocksReadAhead_ = 0;
+    unsigned parseAheadWorkers_ = DefaultParseAheadWorkers();
+    uint64_t parseAheadSliceBytes_ = uint64_t{1024} << 10;
+    static unsigned DefaultParseAheadWorkers() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return cores < 2 ? 0 : (cores - 1 < 3 ? cores - 1 : 3);
+    }
     mutable RectangleSet rectangles_;
     mutable uint64_t rectanglesGeneration_ = 0;
 };

@@ -56,13 +56,20 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     index.SetStartingPlace(VerdictsOn(options, working).PlaceSelected, VerdictsOn(options, working).FacetSelected);
     reader_.Attach(firstPassFileNumber_, 0);
     reader_.SetFindSerials(true);
+    ParseAhead ahead;
+    if (plainBlocks_ && parseAheadWorkers_ > 0) {
+        if (LineReader* input = engine_.Files.ReaderOf(firstPassFileNumber_)) {
+            ahead.Start(engine_.Files.PathOf(firstPassFileNumber_), engine_.Files.IdentityOf(firstPassFileNumber_),
+                        input->NextUnreadOffset(), parseAheadWorkers_, parseAheadSliceBytes_);
+        }
+    }
     RunOutcome outcome = RunOutcome::Completed;
     for (;;) {
         if (abandoned_) {
             outcome = RunOutcome::Abandoned;
             break;
         }
-        PlainStep plain = PlainIndexObjects(options, index);
+        PlainStep plain = PlainIndexObjects(options, index, &ahead);
         if (plain == PlainStep::Halted || plain == PlainStep::Abandoned) {
             outcome = plain == PlainStep::Halted ? RunOutcome::Halted : RunOutcome::Abandoned;
             break;

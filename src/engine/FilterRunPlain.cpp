@@ -109,13 +109,33 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
     }
 }
 
-FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, ContentsIndex& index) {
+FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, ContentsIndex& index,
+                                                  ParseAhead* ahead) {
     FileTable& files = engine_.Files;
     LineReader* input = files.ReaderOf(firstPassFileNumber_);
     if (!plainBlocks_ || !input) return PlainStep::General;
     uint64_t closings = files.Closings();
     for (;;) {
         if (abandoned_) return PlainStep::Abandoned;
+        if (const AheadRecord* record = ahead ? ahead->At(input->NextUnreadOffset()) : nullptr) {
+            if (HaltRequested) return PlainStep::Halted;
+            host_.PumpEvents();
+            if (abandoned_) return PlainStep::Abandoned;
+            if (files.Closings() != closings) {
+                if (files.ReaderOf(firstPassFileNumber_) != input) return PlainStep::General;
+                closings = files.Closings();
+            }
+            // A file cut short since the worker read it: the general read tells.
+            if (input->SkipBytes(record->Length, record->Lines)) return PlainStep::General;
+            ++plainBlocksTaken_;
+            ++blocksReadAhead_;
+            reader_.TakePlainPosition(record->PositionSet, record->X, record->Y, record->Facet);
+            ++ReadingCount;
+            const WorldObject& working = reader_.Working();
+            index.Add(record->SerialValue(), record->ContainerValue(),
+                      VerdictsOn(options, record->ItemCode(), working.X, working.Y, working.Facet));
+            continue;
+        }
         PlainBlockMarks marks;
         if (!input->PeekPlainBlock(marks, true)) return PlainStep::General;
         if (HaltRequested) return PlainStep::Halted;

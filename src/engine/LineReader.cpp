@@ -10,12 +10,9 @@
 
 namespace scrubwell {
 
-namespace {
-constexpr size_t kBufferBytes = size_t{1} << 20;
-}
 
-LineReader::LineReader(systemfile::Handle fd, std::string path)
-    : fd_(fd), path_(std::move(path)), buffer_(kBufferBytes) {}
+LineReader::LineReader(systemfile::Handle fd, std::string path, size_t bufferBytes)
+    : fd_(fd), path_(std::move(path)), buffer_(bufferBytes) {}
 
 LineReader::~LineReader() { Close(); }
 
@@ -43,6 +40,7 @@ Status LineReader::Refill() {
     ForgetPlainEvents();
     size_t keep = keepFrom_ < begin_ ? keepFrom_ : begin_;
     if (keep > 0) {
+        bufferOffset_ += keep;
         std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
         end_ -= keep;
         begin_ -= keep;
@@ -241,6 +239,32 @@ bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
             marks.ContainerLine = at;
         }
     }
+}
+
+Status LineReader::SkipBytes(uint64_t count, int64_t lines) {
+    while (count > 0) {
+        keepFrom_ = begin_;
+        if (begin_ == end_) {
+            if (eof_) return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
+            if (Status failed = Refill()) return failed;
+            continue;
+        }
+        size_t take = end_ - begin_ < count ? end_ - begin_ : static_cast<size_t>(count);
+        begin_ += take;
+        count -= take;
+    }
+    keepFrom_ = lastLineStart_ = begin_;
+    lastLineHadCr_ = true;
+    lineNumber_ += lines;
+    return std::nullopt;
+}
+
+Result<bool> LineReader::BufferMore() {
+    if (eof_) return false;
+    keepFrom_ = begin_ > 0 ? begin_ - 1 : 0;
+    const size_t before = end_ - keepFrom_;
+    if (Status failed = Refill()) return *failed;
+    return end_ - keepFrom_ > before;
 }
 
 void LineReader::TakePlainBlock(const PlainBlockMarks& marks) {

@@ -37,7 +37,8 @@ struct BlockRead {
 
 class LineReader {
 public:
-    LineReader(systemfile::Handle fd, std::string path);
+    // The buffer grows past 'bufferBytes' only for a line or block longer.
+    LineReader(systemfile::Handle fd, std::string path, size_t bufferBytes = size_t{1} << 20);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -76,6 +77,16 @@ public:
     // from here. Valid until the next read.
     std::string_view Buffered() const { return {buffer_.data(), end_}; }
     size_t NextUnread() const { return begin_; }
+    // The next unread byte's place in the file, counted from where this
+    // reader began.
+    uint64_t NextUnreadOffset() const { return bufferOffset_ + begin_; }
+    // Uses up 'count' bytes holding 'lines' lines, read elsewhere already (a
+    // block another reader took): Input past end of file when the file ends
+    // first.
+    Status SkipBytes(uint64_t count, int64_t lines);
+    // Reads more behind the unread bytes, keeping the byte before them (a
+    // plain block needs it); false at the end of the file.
+    Result<bool> BufferMore();
 
     // Before anything is read: when the input begins with 'prefix', those
     // bytes are used up (they belong to no line) and true is returned.
@@ -103,6 +114,7 @@ private:
     bool lastLineHadCr_ = false;
     bool eof_ = false;
     int64_t lineNumber_ = 0;
+    uint64_t bufferOffset_ = 0;  // the place in the file of the buffer's first byte
     // The plain scan's events (see LineEnds.h) of the bytes from
     // plainScanFrom_ to plainScanned_, found a slice at a time ahead of the
     // blocks read; forgotten whenever the buffer's bytes move.

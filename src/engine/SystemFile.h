@@ -52,6 +52,8 @@ Identity IdentityOfStandardStream(StandardStream stream);
 // Empties a regular file just opened for writing; devices are left alone.
 ErrorCode EmptyOpenedFile(Handle handle);
 
+// Moves a file opened for reading to 'offset' bytes from its start.
+ErrorCode SeekTo(Handle handle, uint64_t offset);
 // Reads what is there, up to 'room' bytes; 'got' is 0 only at the end.
 ErrorCode Read(Handle handle, char* into, size_t room, size_t& got);
 // 'written' tells how many bytes reached the system, also when it fails.

@@ -82,6 +82,11 @@ ErrorCode EmptyOpenedFile(Handle handle) {
     return 0;
 }
 
+ErrorCode SeekTo(Handle handle, uint64_t offset) {
+    if (::lseek(static_cast<int>(handle), static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+    return 0;
+}
+
 ErrorCode Read(Handle handle, char* into, size_t room, size_t& got) {
     for (;;) {
         ssize_t read = ::read(static_cast<int>(handle), into, room);

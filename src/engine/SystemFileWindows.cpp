@@ -132,6 +132,13 @@ ErrorCode EmptyOpenedFile(Handle handle) {
     return 0;
 }
 
+ErrorCode SeekTo(Handle handle, uint64_t offset) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(AsHandle(handle), distance, nullptr, FILE_BEGIN)) return LastError();
+    return 0;
+}
+
 ErrorCode Read(Handle handle, char* into, size_t room, size_t& got) {
     DWORD read = 0;
     DWORD asked = static_cast<DWORD>(room < kMostPerCall ? room : kMostPerCall);

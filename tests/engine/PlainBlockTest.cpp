@@ -86,6 +86,7 @@ struct RunSeen {
     std::vector<std::string> Status;
     int32_t X, Y, Facet;
     int64_t PlainBlocks;
+    int64_t ReadAhead;
 };
 
 // Runs a world both ways, in a folder of its own.
@@ -93,7 +94,12 @@ class BothWays {
 public:
     // At pump 'actAtPump' the run halts, or, with 'closeAFile', a file of
     // the program is opened and closed as a list load does.
-    RunSeen RunWith(const std::string& world, const RunOptions& options, bool plainBlocks, int actAtPump = 0) {
+    // How a run reads: everything through the general reader, plain blocks
+    // by their own scan, and that with the first pass read ahead on threads
+    // in slices small enough that blocks run over their ends.
+    enum class Way { General, Plain, PlainReadAhead };
+
+    RunSeen RunWith(const std::string& world, const RunOptions& options, Way way, int actAtPump = 0) {
         WriteBytes(inputPath, world);
         EngineContext engine;
         SetItems(engine.Filters, {{"Gold", "i_gold"}, {"Backpack", "i_backpack"}});
@@ -101,7 +107,8 @@ public:
         engine.Filters.FacetNumber = 1;
         RecordingHost host;
         FilterRun run(engine, host);
-        run.SetPlainBlocks(plainBlocks);
+        run.SetPlainBlocks(way != Way::General);
+        run.SetParseAhead(way == Way::PlainReadAhead ? 3 : 0, SliceBytes);
         host.OnPump = [&] {
             if (host.Pumps != actAtPump) return;
             if (!closeAFile) {
@@ -115,7 +122,8 @@ public:
         RunOutcome outcome = run.RunFilter(options, inputPath, outputPath, removedPath);
         const WorldObject& working = run.Reader().Working();
         return {outcome,   ReadBytes(outputPath), ReadBytes(removedPath), host.Status,
-                working.X, working.Y,             working.Facet,          run.PlainBlocksTaken()};
+                working.X, working.Y,             working.Facet,          run.PlainBlocksTaken(),
+                run.BlocksReadAhead()};
     }
 
     void ExpectSameBothWays(const std::string& world, int actAtPump = 0) {
@@ -130,25 +138,36 @@ public:
             SCOPED_TRACE(::testing::Message() << "contents follow " << options.ContentsFollow << ", items "
                                               << options.UseItems << ", rectangles " << options.UseRectangles
                                               << ", facet " << options.UseFacet);
-            RunSeen plain = RunWith(world, options, true, actAtPump);
-            RunSeen general = RunWith(world, options, false, actAtPump);
-            EXPECT_EQ(plain.Outcome, general.Outcome);
-            EXPECT_EQ(plain.Output, general.Output);
-            EXPECT_EQ(plain.Removed, general.Removed);
-            EXPECT_EQ(plain.Status, general.Status);
-            EXPECT_EQ(plain.X, general.X);
-            EXPECT_EQ(plain.Y, general.Y);
-            EXPECT_EQ(plain.Facet, general.Facet);
+            RunSeen general = RunWith(world, options, Way::General, actAtPump);
             EXPECT_EQ(general.PlainBlocks, 0);
+            RunSeen readAhead = RunWith(world, options, Way::PlainReadAhead, actAtPump);
+            ExpectSame(readAhead, general, "read ahead");
+            RunSeen plain = RunWith(world, options, Way::Plain, actAtPump);
+            ExpectSame(plain, general, "plain");
             if (actAtPump == 0 || closeAFile) {
                 EXPECT_GT(plain.PlainBlocks, 20) << "the ordinary blocks took the plain scan";
+                if (options.ContentsFollow) {
+                    EXPECT_GT(readAhead.ReadAhead, 20) << "threads read the first pass ahead";
+                }
             } else if (actAtPump > 2) {
                 EXPECT_GT(plain.PlainBlocks, 0) << "the ordinary blocks took the plain scan";
             }
         }
     }
 
+    static void ExpectSame(const RunSeen& seen, const RunSeen& general, const char* way) {
+        SCOPED_TRACE(way);
+        EXPECT_EQ(seen.Outcome, general.Outcome);
+        EXPECT_EQ(seen.Output, general.Output);
+        EXPECT_EQ(seen.Removed, general.Removed);
+        EXPECT_EQ(seen.Status, general.Status);
+        EXPECT_EQ(seen.X, general.X);
+        EXPECT_EQ(seen.Y, general.Y);
+        EXPECT_EQ(seen.Facet, general.Facet);
+    }
+
     bool closeAFile = false;
+    uint64_t SliceBytes = 700;
 
 private:
     TempDir dir;
@@ -211,6 +230,7 @@ TEST(PlainBlockListLoadTest, FileClosedDuringTheRunGivesWhatTheGeneralReaderGive
 // several buffers, ordinary blocks with every odd shape among them.
 TEST(PlainBlockBufferTest, WorldOfSeveralBuffersGivesWhatTheGeneralReaderGives) {
     BothWays test;
+    test.SliceBytes = 64 << 10;
     std::string world = CrLfLines({"TITLE=world", ""});
     const std::vector<OddBlock> odd = OddBlocks();
     for (int round = 0; world.size() < (size_t{5} << 20); ++round) {

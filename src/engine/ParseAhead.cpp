@@ -1,0 +1,187 @@
+#include "ParseAhead.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "BlockText.h"
+#include "ContainerSerial.h"
+#include "LineEnds.h"
+#include "LineReader.h"
+
+namespace scrubwell {
+
+namespace {
+
+// An empty line and the header after it: wherever it stands, a block
+// starts at its '['.
+constexpr std::string_view kBlockStart = "\n\r\n[";
+
+std::optional<uint64_t> SerialAt(std::string_view buffered, size_t line, size_t keyBytes) {
+    if (line == kNoLine) return std::nullopt;
+    return ParseSerialLine(buffered.substr(line + keyBytes));
+}
+
+// The record of the plain block 'marks' describe, or false when the run's
+// thread must read it (a position line to convert, a long item code).
+bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, AheadRecord& record) {
+    const std::string_view buffered = reader.Buffered();
+    const size_t start = reader.NextUnread();
+    for (size_t line = 0; line < marks.PositionCount; ++line) {
+        std::optional<PlainPosition> read =
+            ReadDigitsPositionWide(buffered, marks.PositionLines[line], record.X, record.Y, record.Facet);
+        if (!read) return false;
+        record.PositionSet = record.PositionSet || *read == PlainPosition::Set;
+    }
+    std::string_view code = ItemCodeOfWide(buffered.substr(start, marks.HeaderEnd - 1 - start));
+    if (code.size() > sizeof record.Code) return false;
+    if (!code.empty()) std::memcpy(record.Code, code.data(), code.size());
+    record.CodeSize = static_cast<uint8_t>(code.size());
+    std::optional<uint64_t> serial = SerialAt(buffered, marks.SerialLine, 7);
+    std::optional<uint64_t> container = SerialAt(buffered, marks.ContainerLine, 5);
+    record.HasSerial = serial.has_value();
+    record.Serial = serial.value_or(0);
+    record.HasContainer = container.has_value();
+    record.Container = container.value_or(0);
+    record.Length = static_cast<uint32_t>(marks.End - start);
+    record.Lines = static_cast<uint32_t>(marks.Lines);
+    return true;
+}
+
+}  // namespace
+
+void ParseAhead::Start(const std::string& path, const systemfile::Identity& identity, uint64_t from, unsigned workers,
+                       uint64_t sliceBytes) {
+    Stop();
+    path_ = path;
+    identity_ = identity;
+    from_ = from;
+    sliceBytes_ = sliceBytes;
+    window_ = static_cast<size_t>(workers) * 2;
+    slices_.clear();
+    current_ = nullptr;
+    firstSlice_ = nextToRead_ = 0;
+    stopping_ = false;
+    for (unsigned worker = 0; worker < workers; ++worker) workers_.emplace_back([this] { Work(); });
+}
+
+void ParseAhead::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+    slices_.clear();
+    current_ = nullptr;
+}
+
+ParseAhead::Slice* ParseAhead::SliceAt(uint64_t index) {
+    if (index < firstSlice_) return nullptr;
+    while (slices_.size() <= index - firstSlice_) slices_.emplace_back();
+    return &slices_[static_cast<size_t>(index - firstSlice_)];
+}
+
+void ParseAhead::Work() {
+    for (;;) {
+        uint64_t index = 0;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || std::max(nextToRead_, firstSlice_) < firstSlice_ + window_; });
+            if (stopping_) return;
+            index = std::max(nextToRead_, firstSlice_);
+            nextToRead_ = index + 1;
+        }
+        std::vector<AheadRecord> records;
+        ReadSlice(index, records);
+        {
+            std::lock_guard lock(mutex_);
+            if (Slice* slice = SliceAt(index)) {
+                slice->Records = std::move(records);
+                slice->Done = true;
+            }
+        }
+        changed_.notify_all();
+    }
+}
+
+void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) const {
+    const uint64_t sliceStart = from_ + index * sliceBytes_;
+    const uint64_t sliceEnd = sliceStart + sliceBytes_;
+    systemfile::Handle fd = systemfile::kNoHandle;
+    systemfile::Identity identity;
+    if (systemfile::OpenForReading(path_, fd, identity) != 0) return;
+    // Reading from the byte before the first block (a plain read needs it),
+    // or early enough to see the empty line before the slice's first one.
+    const bool fromFirstBlock = index == 0 && from_ > 0;
+    const uint64_t lookBack = kBlockStart.size() - 1;
+    const uint64_t readFrom = fromFirstBlock ? from_ - 1 : (sliceStart > lookBack ? sliceStart - lookBack : 0);
+    if (!identity.SameFileAs(identity_) || systemfile::SeekTo(fd, readFrom) != 0) {
+        systemfile::Close(fd);
+        return;
+    }
+    // A slice and a little: the block that runs over its end.
+    LineReader reader(fd, path_, static_cast<size_t>(sliceBytes_) + (size_t{64} << 10));
+    Result<bool> read = reader.BufferMore();
+    if (!read || !read.value()) return;
+    size_t skip = 1;
+    if (!fromFirstBlock) {
+        size_t found = reader.Buffered().find(kBlockStart);
+        if (found == std::string_view::npos) return;
+        skip = found + kBlockStart.size() - 1;
+    }
+    if (reader.SkipBytes(skip, 0)) return;
+    for (size_t taken = 0;; ++taken) {
+        const uint64_t offset = readFrom + reader.NextUnreadOffset();
+        if (offset >= sliceEnd) return;
+        if (taken % 64 == 0) {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+        }
+        PlainBlockMarks marks;
+        if (!reader.PeekPlainBlock(marks, true)) {
+            Result<bool> more = reader.BufferMore();
+            if (!more || !more.value() || !reader.PeekPlainBlock(marks, true)) return;
+        }
+        AheadRecord record;
+        record.Offset = offset;
+        if (!RecordOf(reader, marks, record)) return;
+        reader.TakePlainBlock(marks);
+        records.push_back(record);
+    }
+}
+
+const AheadRecord* ParseAhead::At(uint64_t offset) {
+    if (workers_.empty() || offset < from_) return nullptr;
+    const uint64_t index = (offset - from_) / sliceBytes_;
+    // A slice once done is not written again, nor dropped before the run's
+    // thread moves past it: it is read without the lock.
+    if (current_ == nullptr || index != currentIndex_) {
+        current_ = WaitForSlice(index);
+        currentIndex_ = index;
+        if (current_ == nullptr) return nullptr;
+    }
+    Slice* slice = current_;
+    while (slice->Next < slice->Records.size() && slice->Records[slice->Next].Offset < offset) ++slice->Next;
+    if (slice->Next == slice->Records.size() || slice->Records[slice->Next].Offset != offset) return nullptr;
+    return &slice->Records[slice->Next++];
+}
+
+ParseAhead::Slice* ParseAhead::WaitForSlice(uint64_t index) {
+    std::unique_lock lock(mutex_);
+    if (index < firstSlice_) return nullptr;
+    if (firstSlice_ < index) {
+        while (firstSlice_ < index) {
+            if (!slices_.empty()) slices_.pop_front();
+            ++firstSlice_;
+        }
+        changed_.notify_all();  // the window moved on
+    }
+    Slice* slice = SliceAt(index);
+    if (slice == nullptr) return nullptr;
+    changed_.wait(lock, [&] { return slice->Done || stopping_; });
+    return slice->Done ? slice : nullptr;
+}
+
+}  // namespace scrubwell

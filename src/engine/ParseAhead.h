@@ -1,0 +1,96 @@
+#pragma once
+// Reading ahead of the first pass of a run whose contents follow their
+// holder, on threads of its own. What that pass keeps of an object depends
+// only on the object's own lines, so slices of the file can be read at the
+// same time: each worker opens the file anew, finds the first block that
+// starts in its slice, and reads the plain blocks from there (see LineEnds.h)
+// into records. The run's own thread takes the records in file order, with
+// its event pump, halts and list loads per object as before, and reads
+// whatever no record covers (an odd block, the rest of that slice) itself.
+// A worker that meets anything unexpected stops its slice: the run's thread
+// then reads those objects as it always has, so no case is handled twice.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "SystemFile.h"
+
+namespace scrubwell {
+
+// One plain block as a worker read it. Small: a few thousand wait per slice.
+struct AheadRecord {
+    uint64_t Offset = 0;  // where its header line starts in the file
+    uint64_t Serial = 0;
+    uint64_t Container = 0;
+    uint32_t Length = 0;  // its bytes, the empty line after it included
+    uint32_t Lines = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Facet = 0;
+    bool PositionSet = false;
+    bool HasSerial = false;
+    bool HasContainer = false;
+    uint8_t CodeSize = 0;
+    char Code[24] = {};  // a longer item code leaves the block to the run's thread
+    std::string_view ItemCode() const { return {Code, CodeSize}; }
+    std::optional<uint64_t> SerialValue() const { return HasSerial ? std::optional<uint64_t>(Serial) : std::nullopt; }
+    std::optional<uint64_t> ContainerValue() const {
+        return HasContainer ? std::optional<uint64_t>(Container) : std::nullopt;
+    }
+};
+
+class ParseAhead {
+public:
+    ParseAhead() = default;
+    ~ParseAhead() { Stop(); }
+    ParseAhead(const ParseAhead&) = delete;
+    ParseAhead& operator=(const ParseAhead&) = delete;
+
+    // Starts 'workers' threads on 'path', which must still be the file of
+    // 'identity', in slices of 'sliceBytes' from 'from' (where the first
+    // block starts) on.
+    void Start(const std::string& path, const systemfile::Identity& identity, uint64_t from, unsigned workers,
+               uint64_t sliceBytes);
+    // The record of the block that starts at 'offset', when a worker read
+    // one there; waits for that slice. Offsets must not go back.
+    const AheadRecord* At(uint64_t offset);
+    void Stop();
+
+private:
+    struct Slice {
+        std::vector<AheadRecord> Records;
+        size_t Next = 0;  // the run's thread has taken those before
+        bool Done = false;
+    };
+    void Work();
+    void ReadSlice(uint64_t index, std::vector<AheadRecord>& records) const;
+    Slice* SliceAt(uint64_t index);  // under mutex_
+    Slice* WaitForSlice(uint64_t index);
+
+    std::string path_;
+    systemfile::Identity identity_;
+    uint64_t from_ = 0;
+    uint64_t sliceBytes_ = 0;
+    size_t window_ = 0;  // slices read ahead of the one the run's thread is in
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Slice> slices_;  // from firstSlice_ on
+    uint64_t firstSlice_ = 0;
+    uint64_t nextToRead_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+    // The run's thread's own: the slice it is in.
+    Slice* current_ = nullptr;
+    uint64_t currentIndex_ = 0;
+};
+
+}  // namespace scrubwell
