@@ -68,7 +68,7 @@ public:
     void SetPlainBlocks(bool plainBlocks) { plainBlocks_ = plainBlocks; }
     // Threads that read ahead of a first pass (0: none), and the bytes of
     // file each takes at a time; by default one less than the processor's
-    // cores, at most three, and 1 MiB.
+    // cores, at most three, and 512 KiB.
     void SetParseAhead(unsigned workers, uint64_t sliceBytes) {
         parseAheadWorkers_ = workers;
         parseAheadSliceBytes_ = sliceBytes;
@@ -151,7 +151,7 @@ private:
     int64_t plainBlocksTaken_ = 0;
     int64_t blocksReadAhead_ = 0;
     unsigned parseAheadWorkers_ = DefaultParseAheadWorkers();
-    uint64_t parseAheadSliceBytes_ = uint64_t{1024} << 10;
+    uint64_t parseAheadSliceBytes_ = uint64_t{512} << 10;
     static unsigned DefaultParseAheadWorkers() {
         const unsigned cores = std::thread::hardware_concurrency();
         return cores < 2 ? 0 : (cores - 1 < 3 ? cores - 1 : 3);

@@ -48,6 +48,21 @@ bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, AheadRecor
     return true;
 }
 
+// Moves 'reader' to the '[' of the next empty line and header after the
+// block it stands at; false when none is buffered or can be.
+bool SkipToNextBlock(LineReader& reader) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const size_t from = reader.NextUnread();
+        const size_t found = reader.Buffered().find(kBlockStart, from);
+        if (found != std::string_view::npos) {
+            return !reader.SkipBytes(found + kBlockStart.size() - 1 - from, 0);
+        }
+        Result<bool> more = reader.BufferMore();
+        if (!more || !more.value()) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ParseAhead::Start(const std::string& path, const systemfile::Identity& identity, uint64_t from, unsigned workers,
@@ -57,7 +72,7 @@ void ParseAhead::Start(const std::string& path, const systemfile::Identity& iden
     identity_ = identity;
     from_ = from;
     sliceBytes_ = sliceBytes;
-    window_ = static_cast<size_t>(workers) * 2;
+    window_ = static_cast<size_t>(workers) + 2;
     slices_.clear();
     current_ = nullptr;
     firstSlice_ = nextToRead_ = 0;
@@ -140,15 +155,22 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
             if (stopping_) return;
         }
         PlainBlockMarks marks;
-        if (!reader.PeekPlainBlock(marks, true)) {
+        bool plain = reader.PeekPlainBlock(marks, true);
+        if (!plain) {
             Result<bool> more = reader.BufferMore();
-            if (!more || !more.value() || !reader.PeekPlainBlock(marks, true)) return;
+            if (!more) return;
+            plain = more.value() && reader.PeekPlainBlock(marks, true);
         }
         AheadRecord record;
         record.Offset = offset;
-        if (!RecordOf(reader, marks, record)) return;
-        reader.TakePlainBlock(marks);
-        records.push_back(record);
+        if (plain && RecordOf(reader, marks, record)) {
+            reader.TakePlainBlock(marks);
+            records.push_back(record);
+            continue;
+        }
+        // The run's thread reads this block itself; the records go on from
+        // the next one that follows an empty line.
+        if (!SkipToNextBlock(reader)) return;
     }
 }
 

@@ -39,7 +39,7 @@ struct AheadRecord {
     bool HasSerial = false;
     bool HasContainer = false;
     uint8_t CodeSize = 0;
-    char Code[24] = {};  // a longer item code leaves the block to the run's thread
+    char Code[36] = {};  // a longer item code leaves the block to the run's thread
     std::string_view ItemCode() const { return {Code, CodeSize}; }
     std::optional<uint64_t> SerialValue() const { return HasSerial ? std::optional<uint64_t>(Serial) : std::nullopt; }
     std::optional<uint64_t> ContainerValue() const {
