@@ -150,6 +150,7 @@ private:
     bool plainBlocks_ = true;
     int64_t plainBlocksTaken_ = 0;
     int64_t blocksReadAhead_ = 0;
+    uint64_t aheadGeneration_ = 0;  // the list the records were judged by
     unsigned parseAheadWorkers_ = DefaultParseAheadWorkers();
     uint64_t parseAheadSliceBytes_ = uint64_t{512} << 10;
     static unsigned DefaultParseAheadWorkers() {

@@ -59,8 +59,10 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     ParseAhead ahead;
     if (plainBlocks_ && parseAheadWorkers_ > 0) {
         if (LineReader* input = engine_.Files.ReaderOf(firstPassFileNumber_)) {
+            AheadJudge judge{options, engine_.Filters.ItemCodes(), Rectangles(), engine_.Filters.FacetNumber};
+            aheadGeneration_ = engine_.Filters.Generation();
             ahead.Start(engine_.Files.PathOf(firstPassFileNumber_), engine_.Files.IdentityOf(firstPassFileNumber_),
-                        input->NextUnreadOffset(), parseAheadWorkers_, parseAheadSliceBytes_);
+                        input->NextUnreadOffset(), parseAheadWorkers_, parseAheadSliceBytes_, judge);
         }
     }
     RunOutcome outcome = RunOutcome::Completed;

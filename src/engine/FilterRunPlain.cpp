@@ -131,9 +131,15 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
             ++blocksReadAhead_;
             reader_.TakePlainPosition(record->PositionSet, record->X, record->Y, record->Facet);
             ++ReadingCount;
-            const WorldObject& working = reader_.Working();
-            index.Add(record->SerialValue(), record->ContainerValue(),
-                      VerdictsOn(options, record->ItemCode(), working.X, working.Y, working.Facet));
+            // A list loaded since the reading ahead began judges from here on.
+            OwnVerdicts verdicts;
+            if (engine_.Filters.Generation() == aheadGeneration_) {
+                verdicts = {record->ItemSelected, record->PositionSet, record->PlaceSelected, record->FacetSelected};
+            } else {
+                const WorldObject& working = reader_.Working();
+                verdicts = VerdictsOn(options, record->ItemCode(), working.X, working.Y, working.Facet);
+            }
+            index.Add(record->SerialValue(), record->ContainerValue(), verdicts);
             continue;
         }
         PlainBlockMarks marks;

@@ -39,36 +39,30 @@ bool FilterTables::IsInRectangleList(const WorldObject& object) const {
 
 // The index holds exactly the codes a scan from slot 0 to the first empty
 // Name would compare against, so its answers are the scan's.
-void FilterTables::RebuildItemIndex() const {
-    itemCodes_.clear();
+void ItemCodeSet::Take(const ItemTable& table) {
+    codes_.clear();
     size_t slotCount = 16;
     while (slotCount < 2 * static_cast<size_t>(kTableSlots)) slotCount *= 2;
-    itemSlots_.assign(slotCount, 0);
+    slots_.assign(slotCount, 0);
     const size_t mask = slotCount - 1;
-    for (const FilterItem& item : itemList_) {
+    for (const FilterItem& item : table) {
         if (item.Name.empty()) break;
-        size_t slot = TransparentHash{}(item.Code) & mask;
-        bool known = false;
-        for (; itemSlots_[slot] != 0; slot = (slot + 1) & mask) {
-            if (itemCodes_[itemSlots_[slot] - 1] == item.Code) {
-                known = true;
-                break;
-            }
-        }
-        if (known) continue;
-        itemCodes_.push_back(item.Code);
-        itemSlots_[slot] = static_cast<uint32_t>(itemCodes_.size());
+        if (Contains(item.Code)) continue;
+        size_t slot = Hash(item.Code) & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        codes_.push_back(item.Code);
+        slots_[slot] = static_cast<uint32_t>(codes_.size());
     }
+}
+
+void FilterTables::RebuildItemIndex() const {
+    itemIndex_.Take(itemList_);
     itemIndexStale_ = false;
 }
 
 bool FilterTables::IsInItemList(std::string_view code) const {
     if (itemIndexStale_) RebuildItemIndex();
-    const size_t mask = itemSlots_.size() - 1;
-    for (size_t slot = TransparentHash{}(code) & mask; itemSlots_[slot] != 0; slot = (slot + 1) & mask) {
-        if (itemCodes_[itemSlots_[slot] - 1] == code) return true;
-    }
-    return false;
+    return itemIndex_.Contains(code);
 }
 
 }  // namespace scrubwell

@@ -44,33 +44,25 @@ int32_t UsedSlots(const ItemTable& table);
 // never swapped).
 bool IsInRectangleTable(const RectangleTable& table, int32_t x, int32_t y);
 
-// The program-wide filter list. The item table is reached for writing only
-// through MutableItemList, which drops the code index, so IsInItemList always
-// answers for the table as it is now (a list can be loaded during a run).
-class FilterTables {
+// The item codes of a table up to its first empty Name, for looking a code
+// up at a cost that does not grow with the list. A copy answers on its own,
+// so threads can each hold one.
+class ItemCodeSet {
 public:
-    FilterTables();
-
-    RectangleTable RectangleList;
-    int32_t FacetNumber = 0;
-
-    const ItemTable& ItemList() const { return itemList_; }
-    ItemTable& MutableItemList();
-    // Counts the times the list was handed out for changing: every load and
-    // every hand-back from the editor goes through MutableItemList.
-    uint64_t Generation() const { return generation_; }
-
-    bool IsInRectangleList(const WorldObject& object) const;
-    bool IsInItemList(std::string_view code) const;
-    bool IsOnFacet(const WorldObject& object) const { return object.Facet == FacetNumber; }
+    void Take(const ItemTable& table);
+    bool Contains(std::string_view code) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t slot = Hash(code) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+            if (codes_[slots_[slot] - 1] == code) return true;
+        }
+        return false;
+    }
 
 private:
     // Item codes are short and the codes in use are few: the length and the
     // first and last eight bytes tell them apart well enough, at a cost that
     // does not grow with the code.
-    struct TransparentHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const {
+    static size_t Hash(std::string_view text) {
             const char* bytes = text.data();
             const size_t size = text.size();
             uint64_t head = 0;
@@ -90,17 +82,45 @@ private:
             }
             uint64_t hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
             return static_cast<size_t>(hash ^ (hash >> 29));
-        }
-    };
+    }
+    // Open addressing over a power-of-two table at most half full: a code
+    // that is not listed, the usual case, mostly costs one probe. Each slot
+    // holds 1 + the code's index in codes_, or 0 when empty.
+    std::vector<std::string> codes_;
+    std::vector<uint32_t> slots_ = std::vector<uint32_t>(16, 0);
+};
+
+// The program-wide filter list. The item table is reached for writing only
+// through MutableItemList, which drops the code index, so IsInItemList always
+// answers for the table as it is now (a list can be loaded during a run).
+class FilterTables {
+public:
+    FilterTables();
+
+    RectangleTable RectangleList;
+    int32_t FacetNumber = 0;
+
+    const ItemTable& ItemList() const { return itemList_; }
+    ItemTable& MutableItemList();
+    // Counts the times the list was handed out for changing: every load and
+    // every hand-back from the editor goes through MutableItemList.
+    uint64_t Generation() const { return generation_; }
+
+    bool IsInRectangleList(const WorldObject& object) const;
+    bool IsInItemList(std::string_view code) const;
+    // The codes IsInItemList answers from, for a copy of one's own.
+    const ItemCodeSet& ItemCodes() const {
+        if (itemIndexStale_) RebuildItemIndex();
+        return itemIndex_;
+    }
+    bool IsOnFacet(const WorldObject& object) const { return object.Facet == FacetNumber; }
+
+private:
     void RebuildItemIndex() const;
 
     ItemTable itemList_;
     uint64_t generation_ = 0;
-    // Open addressing over a power-of-two table at most half full: a code
-    // that is not listed, the usual case, mostly costs one probe. Each slot
-    // holds 1 + the code's index in itemCodes_, or 0 when empty.
-    mutable std::vector<std::string> itemCodes_;
-    mutable std::vector<uint32_t> itemSlots_;
+    mutable ItemCodeSet itemIndex_;
     mutable bool itemIndexStale_ = true;
 };
 

@@ -24,7 +24,7 @@ std::optional<uint64_t> SerialAt(std::string_view buffered, size_t line, size_t 
 
 // The record of the plain block 'marks' describe, or false when the run's
 // thread must read it (a position line to convert, a long item code).
-bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, AheadRecord& record) {
+bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const AheadJudge& judge, AheadRecord& record) {
     const std::string_view buffered = reader.Buffered();
     const size_t start = reader.NextUnread();
     for (size_t line = 0; line < marks.PositionCount; ++line) {
@@ -43,6 +43,10 @@ bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, AheadRecor
     record.Serial = serial.value_or(0);
     record.HasContainer = container.has_value();
     record.Container = container.value_or(0);
+    const RunOptions& options = judge.Options;
+    record.ItemSelected = !options.UseItems || judge.Items.Contains(code) == options.ItemsEqual;
+    record.PlaceSelected = !options.UseRectangles || judge.Rectangles.Contains(record.X, record.Y) == options.RectanglesIn;
+    record.FacetSelected = !options.UseFacet || (record.Facet == judge.FacetNumber) == options.FacetEqual;
     record.Length = static_cast<uint32_t>(marks.End - start);
     record.Lines = static_cast<uint32_t>(marks.Lines);
     return true;
@@ -66,9 +70,10 @@ bool SkipToNextBlock(LineReader& reader) {
 }  // namespace
 
 void ParseAhead::Start(const std::string& path, const systemfile::Identity& identity, uint64_t from, unsigned workers,
-                       uint64_t sliceBytes) {
+                       uint64_t sliceBytes, const AheadJudge& judge) {
     Stop();
     path_ = path;
+    judge_ = judge;
     identity_ = identity;
     from_ = from;
     sliceBytes_ = sliceBytes;
@@ -163,7 +168,7 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
         }
         AheadRecord record;
         record.Offset = offset;
-        if (plain && RecordOf(reader, marks, record)) {
+        if (plain && RecordOf(reader, marks, judge_, record)) {
             reader.TakePlainBlock(marks);
             records.push_back(record);
             continue;

@@ -21,9 +21,21 @@
 #include <thread>
 #include <vector>
 
+#include "FilterTables.h"
+#include "RectangleSet.h"
+#include "RunOptions.h"
 #include "SystemFile.h"
 
 namespace scrubwell {
+
+// How the first pass judges an object by its own lines, as the list stood
+// when the reading ahead began.
+struct AheadJudge {
+    RunOptions Options;
+    ItemCodeSet Items;
+    RectangleSet Rectangles;
+    int32_t FacetNumber = 0;
+};
 
 // One plain block as a worker read it. Small: a few thousand wait per slice.
 struct AheadRecord {
@@ -38,6 +50,10 @@ struct AheadRecord {
     bool PositionSet = false;
     bool HasSerial = false;
     bool HasContainer = false;
+    // The judge's verdicts on the item code and, when PositionSet, the place.
+    bool ItemSelected = false;
+    bool PlaceSelected = false;
+    bool FacetSelected = false;
     uint8_t CodeSize = 0;
     char Code[36] = {};  // a longer item code leaves the block to the run's thread
     std::string_view ItemCode() const { return {Code, CodeSize}; }
@@ -58,7 +74,7 @@ public:
     // 'identity', in slices of 'sliceBytes' from 'from' (where the first
     // block starts) on.
     void Start(const std::string& path, const systemfile::Identity& identity, uint64_t from, unsigned workers,
-               uint64_t sliceBytes);
+               uint64_t sliceBytes, const AheadJudge& judge);
     // The record of the block that starts at 'offset', when a worker read
     // one there; waits for that slice. Offsets must not go back.
     const AheadRecord* At(uint64_t offset);
@@ -77,6 +93,7 @@ private:
 
     std::string path_;
     systemfile::Identity identity_;
+    AheadJudge judge_;
     uint64_t from_ = 0;
     uint64_t sliceBytes_ = 0;
     size_t window_ = 0;  // slices read ahead of the one the run's thread is in
