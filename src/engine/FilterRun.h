@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "ContentsIndex.h"
 #include "EngineContext.h"
@@ -67,8 +66,8 @@ public:
     // otherwise skip; the results must not differ (the tests compare).
     void SetPlainBlocks(bool plainBlocks) { plainBlocks_ = plainBlocks; }
     // Threads that read ahead of a first pass (0: none), and the bytes of
-    // file each takes at a time; by default one less than the processor's
-    // cores, at most three, and 512 KiB.
+    // file each takes at a time; by default three where the process may use
+    // four processors or more, and 512 KiB.
     void SetParseAhead(unsigned workers, uint64_t sliceBytes) {
         parseAheadWorkers_ = workers;
         parseAheadSliceBytes_ = sliceBytes;
@@ -154,8 +153,9 @@ private:
     unsigned parseAheadWorkers_ = DefaultParseAheadWorkers();
     uint64_t parseAheadSliceBytes_ = uint64_t{512} << 10;
     static unsigned DefaultParseAheadWorkers() {
-        const unsigned cores = std::thread::hardware_concurrency();
-        return cores < 2 ? 0 : (cores - 1 < 3 ? cores - 1 : 3);
+        // With fewer processors the workers would take turns with the run's
+        // own thread, and gain nothing measurable.
+        return systemfile::UsableProcessors() >= 4 ? 3 : 0;
     }
     mutable RectangleSet rectangles_;
     mutable uint64_t rectanglesGeneration_ = 0;

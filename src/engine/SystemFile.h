@@ -52,6 +52,9 @@ Identity IdentityOfStandardStream(StandardStream stream);
 // Empties a regular file just opened for writing; devices are left alone.
 ErrorCode EmptyOpenedFile(Handle handle);
 
+// The processors this process may run on (at least 1).
+unsigned UsableProcessors();
+
 // Moves a file opened for reading to 'offset' bytes from its start.
 ErrorCode SeekTo(Handle handle, uint64_t offset);
 // Reads what is there, up to 'room' bytes; 'got' is 0 only at the end.

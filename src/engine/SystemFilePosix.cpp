@@ -1,9 +1,11 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "Failure.h"
 #include "SystemFile.h"
@@ -80,6 +82,21 @@ ErrorCode EmptyOpenedFile(Handle handle) {
     // Devices such as /dev/null and /dev/full cannot be truncated; only regular files are emptied.
     if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return errno;
     return 0;
+}
+
+unsigned UsableProcessors() {
+#if defined(__linux__)
+    // The processors the process is bound to (taskset, a container's share),
+    // not every one the machine has.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        int count = CPU_COUNT(&set);
+        if (count > 0) return static_cast<unsigned>(count);
+    }
+#endif
+    unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? count : 1;
 }
 
 ErrorCode SeekTo(Handle handle, uint64_t offset) {

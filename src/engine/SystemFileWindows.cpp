@@ -11,6 +11,8 @@
 #include "Failure.h"
 #include "SystemFile.h"
 
+#include <thread>
+
 namespace scrubwell::systemfile {
 
 namespace {
@@ -130,6 +132,11 @@ ErrorCode EmptyOpenedFile(Handle handle) {
     // Just opened, so the file pointer is at the start.
     if (!::SetEndOfFile(file)) return LastError();
     return 0;
+}
+
+unsigned UsableProcessors() {
+    unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? count : 1;
 }
 
 ErrorCode SeekTo(Handle handle, uint64_t offset) {
