@@ -56,10 +56,16 @@ bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const Ahea
 // block it stands at; false when none is buffered or can be.
 bool SkipToNextBlock(LineReader& reader) {
     for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::string_view buffered = reader.Buffered();
         const size_t from = reader.NextUnread();
-        const size_t found = reader.Buffered().find(kBlockStart, from);
+        const size_t found = buffered.find(kBlockStart, from);
         if (found != std::string_view::npos) {
-            return !reader.SkipBytes(found + kBlockStart.size() - 1 - from, 0);
+            // The lines passed over are counted: the line counts of the
+            // blocks after them are worked out from the reader's.
+            const size_t skip = found + kBlockStart.size() - 1 - from;
+            const auto lines = std::count(buffered.begin() + static_cast<ptrdiff_t>(from),
+                                          buffered.begin() + static_cast<ptrdiff_t>(from + skip), '\n');
+            return !reader.SkipBytes(skip, lines);
         }
         Result<bool> more = reader.BufferMore();
         if (!more || !more.value()) return false;

@@ -76,6 +76,12 @@ std::vector<OddBlock> OddBlocks() {
         {"ContainerJunk", "[WORLDITEM i_bag]\r\nSERIAL=040009999\r\nCONT=zz\r\nCONT=040001004\r\nP=1,2\r\n\r\n"},
         {"LongHeader", "[WORLDITEM i_a_code_much_longer_than_thirty_two_bytes with more pieces]\r\nP=150,150\r\n\r\n"},
         {"LongLine", "[WORLDITEM i_gold]\r\nNAME=" + std::string(700, 'x') + "\r\nP=150,150\r\n\r\n"},
+        // The failure names its line: the lines of the block passed over
+        // before it count.
+        {"FailureAfterOddBlocks",
+         "[WORLDITEM i_gold] \r\nNAME=a\r\nP=1,1\r\n\r\n[WORLDITEM i_an_item_code_of_more_than_forty_bytes_in_all]\r\n"
+         "NAME=b\r\nP=1,1\r\n\r\n[WORLDITEM i_gold]\r\nNAME=c\r\nP= 12 ,+34\r\n\r\n[WORLDITEM i_torch]\r\nP=5,5\r\n\r\n"
+         "[WORLDITEM i_gold]\r\nP=12x,34\r\n\r\n"},
     };
 }
 
@@ -140,8 +146,13 @@ public:
                                               << ", facet " << options.UseFacet);
             RunSeen general = RunWith(world, options, Way::General, actAtPump);
             EXPECT_EQ(general.PlainBlocks, 0);
-            RunSeen readAhead = RunWith(world, options, Way::PlainReadAhead, actAtPump);
-            ExpectSame(readAhead, general, "read ahead");
+            // Slice ends fall at other places in each.
+            RunSeen readAhead{};
+            for (uint64_t sliceBytes : SliceSizes) {
+                SliceBytes = sliceBytes;
+                readAhead = RunWith(world, options, Way::PlainReadAhead, actAtPump);
+                ExpectSame(readAhead, general, ("read ahead in slices of " + std::to_string(sliceBytes)).c_str());
+            }
             RunSeen plain = RunWith(world, options, Way::Plain, actAtPump);
             ExpectSame(plain, general, "plain");
             if (actAtPump == 0 || closeAFile) {
@@ -167,6 +178,7 @@ public:
     }
 
     bool closeAFile = false;
+    std::vector<uint64_t> SliceSizes{300, 700, 1900};
     uint64_t SliceBytes = 700;
 
 private:
@@ -230,7 +242,7 @@ TEST(PlainBlockListLoadTest, FileClosedDuringTheRunGivesWhatTheGeneralReaderGive
 // several buffers, ordinary blocks with every odd shape among them.
 TEST(PlainBlockBufferTest, WorldOfSeveralBuffersGivesWhatTheGeneralReaderGives) {
     BothWays test;
-    test.SliceBytes = 64 << 10;
+    test.SliceSizes = {64 << 10};
     std::string world = CrLfLines({"TITLE=world", ""});
     const std::vector<OddBlock> odd = OddBlocks();
     for (int round = 0; world.size() < (size_t{5} << 20); ++round) {
