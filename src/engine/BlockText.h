@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <cstring>
 #include <string_view>
 
@@ -27,6 +28,17 @@ inline std::string_view ItemCodeOf(std::string_view header) {
 }
 
 enum class PlainPosition { Set, Ordinary, NeedsConversion };
+
+// What the pieces read of a position line give: a line of one piece sets
+// nothing; the fourth, when there is one, is the facet.
+inline PlainPosition PositionOfPieces(const int32_t (&values)[4], size_t pieces, int32_t& x, int32_t& y,
+                                      int32_t& facet) {
+    if (pieces < 2) return PlainPosition::Ordinary;
+    x = values[0];
+    y = values[1];
+    facet = pieces >= 4 ? values[3] : 0;
+    return PlainPosition::Set;
+}
 
 // The usual position line, each piece of one to nine digits and the line
 // ended by LF or CR LF, read with a loop per piece instead of a test per
@@ -59,11 +71,7 @@ inline std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, s
         if (after == '\n' || (after == '\r' && next + 1 < end && next[1] == '\n')) break;
         return std::nullopt;
     }
-    if (pieces < 2) return PlainPosition::Ordinary;
-    x = values[0];
-    y = values[1];
-    facet = pieces >= 4 ? values[3] : 0;
-    return PlainPosition::Set;
+    return PositionOfPieces(values, pieces, x, y, facet);
 }
 
 // Bytes a caller of the wide readers below must have readable from the start
@@ -153,11 +161,20 @@ inline std::optional<PlainPosition> ReadDigitsPositionWide(std::string_view byte
         if (next == '\n' || (next == '\r' && from[after + 1] == '\n')) break;
         return std::nullopt;
     }
-    if (pieces < 2) return PlainPosition::Ordinary;
-    x = values[0];
-    y = values[1];
-    facet = pieces >= 4 ? values[3] : 0;
-    return PlainPosition::Set;
+    return PositionOfPieces(values, pieces, x, y, facet);
+}
+
+// The position lines at 'lines' in 'bytes', in order, each read as
+// ReadDigitsPositionWide reads it: false when one is not in the usual form;
+// 'set' when one set the position.
+inline bool ReadPositionLinesWide(std::string_view bytes, std::span<const size_t> lines, bool& set, int32_t& x,
+                                  int32_t& y, int32_t& facet) {
+    for (size_t line : lines) {
+        std::optional<PlainPosition> read = ReadDigitsPositionWide(bytes, line, x, y, facet);
+        if (!read) return false;
+        set = set || *read == PlainPosition::Set;
+    }
+    return true;
 }
 
 // Whether the line at 'line' holds a comma: a position line without one sets

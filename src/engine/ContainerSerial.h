@@ -2,6 +2,7 @@
 // Serials tie a held object (CONT=) to what holds it (SERIAL=). The server
 // writes them in hexadecimal with a leading 0 ("040002606").
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -17,5 +18,13 @@ std::optional<uint64_t> ParseSerial(std::string_view value);
 // usual value, up to sixteen hex digits and the line end, is read sixteen
 // bytes at once when the view holds eighteen; nothing past the view is read.
 std::optional<uint64_t> ParseSerialLine(std::string_view rest);
+
+// The keys of the two lines read as serials.
+inline constexpr std::string_view kSerialKey = "SERIAL=";
+inline constexpr std::string_view kContainerKey = "CONT=";
+
+// ParseSerialLine for the line at 'line' in 'bytes', after its key of
+// 'keyBytes'; none when there is no such line (kNoLine).
+std::optional<uint64_t> SerialOfLineAt(std::string_view bytes, size_t line, size_t keyBytes);
 
 }  // namespace scrubwell

@@ -23,14 +23,8 @@ static_assert(kPlainLookAhead >= kWideReadBytes);
 bool FilterRun::ReadPlainPlace(const LineReader& input, const PlainBlockMarks& marks, PlainPlace& place) const {
     const WorldObject& working = reader_.Working();
     place = {false, working.X, working.Y, working.Facet};
-    std::string_view bytes = input.Buffered();
-    for (size_t line = 0; line < marks.PositionCount; ++line) {
-        std::optional<PlainPosition> read =
-            ReadDigitsPositionWide(bytes, marks.PositionLines[line], place.X, place.Y, place.Facet);
-        if (!read) return false;
-        place.Set = place.Set || *read == PlainPosition::Set;
-    }
-    return true;
+    return ReadPositionLinesWide(input.Buffered(), std::span<const size_t>(marks.PositionLines, marks.PositionCount),
+                                 place.Set, place.X, place.Y, place.Facet);
 }
 
 bool FilterRun::RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const {
@@ -154,12 +148,8 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
             closings = files.Closings();
         }
         std::string_view buffered = input->Buffered();
-        auto serialAt = [&](size_t line, size_t keyBytes) -> std::optional<uint64_t> {
-            if (line == kNoLine) return std::nullopt;
-            return ParseSerialLine(buffered.substr(line + keyBytes));
-        };
-        std::optional<uint64_t> serial = serialAt(marks.SerialLine, 7);
-        std::optional<uint64_t> container = serialAt(marks.ContainerLine, 5);
+        std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
+        std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
         const size_t start = input->NextUnread();
         std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
         input->TakePlainBlock(marks);

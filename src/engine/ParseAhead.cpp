@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "BlockText.h"
@@ -17,28 +18,21 @@ namespace {
 // starts at its '['.
 constexpr std::string_view kBlockStart = "\n\r\n[";
 
-std::optional<uint64_t> SerialAt(std::string_view buffered, size_t line, size_t keyBytes) {
-    if (line == kNoLine) return std::nullopt;
-    return ParseSerialLine(buffered.substr(line + keyBytes));
-}
-
 // The record of the plain block 'marks' describe, or false when the run's
 // thread must read it (a position line to convert, a long item code).
 bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const AheadJudge& judge, AheadRecord& record) {
     const std::string_view buffered = reader.Buffered();
     const size_t start = reader.NextUnread();
-    for (size_t line = 0; line < marks.PositionCount; ++line) {
-        std::optional<PlainPosition> read =
-            ReadDigitsPositionWide(buffered, marks.PositionLines[line], record.X, record.Y, record.Facet);
-        if (!read) return false;
-        record.PositionSet = record.PositionSet || *read == PlainPosition::Set;
+    if (!ReadPositionLinesWide(buffered, std::span<const size_t>(marks.PositionLines, marks.PositionCount),
+                               record.PositionSet, record.X, record.Y, record.Facet)) {
+        return false;
     }
     std::string_view code = ItemCodeOfWide(buffered.substr(start, marks.HeaderEnd - 1 - start));
     if (code.size() > sizeof record.Code) return false;
     if (!code.empty()) std::memcpy(record.Code, code.data(), code.size());
     record.CodeSize = static_cast<uint8_t>(code.size());
-    std::optional<uint64_t> serial = SerialAt(buffered, marks.SerialLine, 7);
-    std::optional<uint64_t> container = SerialAt(buffered, marks.ContainerLine, 5);
+    std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
+    std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
     record.HasSerial = serial.has_value();
     record.Serial = serial.value_or(0);
     record.HasContainer = container.has_value();

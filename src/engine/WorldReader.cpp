@@ -95,12 +95,6 @@ PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, i
     return PlainPosition::Set;
 }
 
-// The serial of the line at 'offset', after its key.
-std::optional<uint64_t> SerialOfLineAt(std::string_view bytes, size_t offset, size_t keyBytes) {
-    if (offset == kNoLine) return std::nullopt;
-    return ParseSerialLine(bytes.substr(offset + keyBytes));
-}
-
 // Line ends before 'offset': the position line's distance from the header.
 size_t LinesBefore(std::string_view bytes, size_t offset) {
     size_t count = 0;
@@ -262,8 +256,8 @@ void WorldReader::ReadNext(WorldObject& target) {
     }
     const BlockRead& read = block.value();
     if (findSerials_) {
-        lastSerial_ = SerialOfLineAt(read.Bytes, read.SerialLine, 7);
-        lastContainer_ = SerialOfLineAt(read.Bytes, read.ContainerLine, 5);
+        lastSerial_ = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
+        lastContainer_ = SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
     }
     target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
