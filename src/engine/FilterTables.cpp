@@ -4,6 +4,7 @@ namespace scrubwell {
 
 void EmptyTable(RectangleTable& table) { table.fill(FilterRectangle{}); }
 void EmptyTable(ItemTable& table) { table.fill(FilterItem{}); }
+void EmptyTable(PropertyTable& table) { table.fill(FilterProperty{}); }
 
 int32_t UsedSlots(const RectangleTable& table) {
     int32_t used = 0;
@@ -23,6 +24,12 @@ bool IsInRectangleTable(const RectangleTable& table, int32_t x, int32_t y) {
         if (rectangle.X1 <= x && x <= rectangle.X2 && rectangle.Y1 <= y && y <= rectangle.Y2) return true;
     }
     return false;
+}
+
+int32_t UsedSlots(const PropertyTable& table) {
+    int32_t used = 0;
+    while (used < kTableSlots && !table[static_cast<size_t>(used)].Name.empty()) ++used;
+    return used;
 }
 
 FilterTables::FilterTables() = default;

@@ -30,15 +30,26 @@ struct FilterItem {
     friend bool operator==(const FilterItem&, const FilterItem&) = default;
 };
 
+// An object has the entry when one of its lines after the header is the
+// entry's KEY, an '=', and a value the entry's PATTERN matches.
+struct FilterProperty {
+    std::string Name;
+    std::string Entry;  // "KEY=PATTERN"
+    friend bool operator==(const FilterProperty&, const FilterProperty&) = default;
+};
+
 using RectangleTable = std::array<FilterRectangle, kTableSlots>;
 using ItemTable = std::array<FilterItem, kTableSlots>;
+using PropertyTable = std::array<FilterProperty, kTableSlots>;
 
 void EmptyTable(RectangleTable& table);
 void EmptyTable(ItemTable& table);
+void EmptyTable(PropertyTable& table);
 
 // Number of slots in use before the first empty Name.
 int32_t UsedSlots(const RectangleTable& table);
 int32_t UsedSlots(const ItemTable& table);
+int32_t UsedSlots(const PropertyTable& table);
 
 // True when the point lies in a rectangle of the table (bounds inclusive,
 // never swapped).
@@ -102,6 +113,12 @@ public:
 
     const ItemTable& ItemList() const { return itemList_; }
     ItemTable& MutableItemList();
+    const PropertyTable& PropertyList() const { return propertyList_; }
+    // Moves the generation as MutableItemList does.
+    PropertyTable& MutablePropertyList() {
+        ++generation_;
+        return propertyList_;
+    }
     // Counts the times the list was handed out for changing: every load and
     // every hand-back from the editor goes through MutableItemList.
     uint64_t Generation() const { return generation_; }
@@ -119,6 +136,7 @@ private:
     void RebuildItemIndex() const;
 
     ItemTable itemList_;
+    PropertyTable propertyList_;
     uint64_t generation_ = 0;
     mutable ItemCodeSet itemIndex_;
     mutable bool itemIndexStale_ = true;

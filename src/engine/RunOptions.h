@@ -10,6 +10,8 @@ struct RunOptions {
     bool RectanglesIn = false;     // "In Rectangle"; otherwise "Not In Rectangle"
     bool UseFacet = false;
     bool FacetEqual = false;       // "In Facet"; otherwise "Not in Facet"
+    bool UseProperties = false;
+    bool PropertiesEqual = false;  // "Equal To"; otherwise "Not Equal To"
     bool ContentsFollow = false;   // held objects go with their holder
 };
 

@@ -1,0 +1,49 @@
+#pragma once
+// What a run decided, counted as it judges: per item code, per rectangle of
+// the list, per facet, and a coarse map of every facet. The map holds counts
+// per cell of a grid, never a list of objects, so it stays small on any world.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace scrubwell {
+
+struct ReportCounts {
+    int64_t Removed = 0;
+    int64_t Kept = 0;
+    // Of the removed, those that went with their holder (contents following).
+    int64_t WithHolder = 0;
+    friend bool operator==(const ReportCounts&, const ReportCounts&) = default;
+};
+
+// One cell covers kMapCellTiles by kMapCellTiles map tiles.
+inline constexpr int32_t kMapCellTiles = 8;
+
+struct MapCell {
+    uint32_t Kept = 0;
+    uint32_t Removed = 0;
+};
+
+struct FacetMap {
+    // Keyed by the cell's column and row (position / kMapCellTiles, rounded
+    // down), packed as (uint64_t(uint32_t(column)) << 32) | uint32_t(row).
+    std::unordered_map<uint64_t, MapCell> Cells;
+};
+
+struct RectangleCount {
+    std::string Name;
+    int64_t Removed = 0;
+};
+
+struct RunReport {
+    std::unordered_map<std::string, ReportCounts> Codes;
+    std::vector<RectangleCount> Rectangles;  // in list order
+    std::map<int32_t, ReportCounts> Facets;
+    std::map<int32_t, FacetMap> Maps;
+    ReportCounts Total;
+};
+
+}  // namespace scrubwell
