@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Checks an installed copy from both ends: `cmake --install` into a temporary
-# prefix (every file in place, the desktop entry, the metainfo and the manual
-# page valid), then `cpack -G DEB`, the package's fields, and the programs run
-# from the unpacked package.
-# Usage: package-test.sh BUILD_DIR VERSION BUILT_SCRUBWELL_BATCH
+# prefix (every file in place, the desktop entry, the metainfo, the manual
+# pages and the changelog valid), then `cpack -G DEB`, the package's fields,
+# lintian's verdict on it, and the programs run from the unpacked package.
+# Usage: package-test.sh BUILD_DIR VERSION BUILT_SCRUBWELL_BATCH WEB_ADDRESS SUPPORT_EMAIL
 set -euo pipefail
 build=$1
 version=$2
 built_batch=$3
+web_address=$4
+support_email=$5
 app_id=io.github.scrubwell.Scrubwell
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/scrubwell-package-XXXXXX")
@@ -27,7 +29,10 @@ installed_files=(
   share/icons/hicolor/48x48/apps/$app_id.png
   share/icons/hicolor/128x128/apps/$app_id.png
   share/icons/hicolor/256x256/apps/$app_id.png
-  share/man/man1/scrubwell-batch.1
+  share/man/man1/scrubwell.1.gz
+  share/man/man1/scrubwell-batch.1.gz
+  share/doc/scrubwell/changelog.gz
+  share/doc/scrubwell/copyright
 )
 
 echo "== cmake --install into a temporary prefix"
@@ -52,16 +57,22 @@ appstreamcli validate --no-net "$metainfo"
 grep -qx "<id>$app_id</id>" <(sed 's/^ *//' "$metainfo") || fail "the metainfo's <id> is not $app_id"
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the installed icon"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
+grep -qF "<url type=\"homepage\">$web_address</url>" "$metainfo" || fail "the metainfo's homepage is not $web_address"
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo states no licence"
 
-echo "== manual page"
-manual=$prefix/share/man/man1/scrubwell-batch.1
-warnings=$(groff -man -ww -z "$manual" 2>&1)
-[ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+echo "== manual pages and changelog"
+for page in scrubwell scrubwell-batch; do
+  warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "groff warns about the manual page of $page: $warnings"
+done
 # Every option that --help lists is documented.
-manual_text=$(sed 's/\\-/-/g' "$manual")
+manual_text=$(zcat "$prefix/share/man/man1/scrubwell-batch.1.gz" | sed 's/\\-/-/g')
 for option in $("$built_batch" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
   grep -qF -- "$option" <<<"$manual_text" || fail "the manual page does not document $option"
 done
+zcat "$prefix/share/doc/scrubwell/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's last entry is not of version $version"
 
 echo "== cpack -G DEB"
 cpack -G DEB -B "$work/cpack" --config "$build/CPackConfig.cmake" >"$work/cpack.log" ||
@@ -73,7 +84,8 @@ echo "$(basename "$deb")"
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = scrubwell ] || fail "package name: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "package version $(field Version), project version $version"
-[ -n "$(field Maintainer)" ] || fail "no maintainer"
+[ "$(field Maintainer)" = "The Scrubwell team <$support_email>" ] || fail "maintainer: $(field Maintainer)"
+[ "$(field Homepage)" = "$web_address" ] || fail "homepage: $(field Homepage)"
 [ -n "$(field Description)" ] || fail "no description"
 depends=$(field Depends)
 echo "Depends: $depends"
@@ -85,6 +97,12 @@ dpkg-deb --contents "$deb" >"$work/contents.txt"
 for file in "${installed_files[@]}"; do
   grep -qE " \./usr/$file\$" "$work/contents.txt" || fail "not in the package: /usr/$file"
 done
+
+echo "== lintian"
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh installs it)"
+# Root is warned about on standard error; the tags come on standard output.
+lintian --fail-on error,warning "$deb" 2> >(grep -v "running with root privileges" >&2) ||
+  fail "lintian finds errors or warnings in the package"
 
 echo "== programs from the unpacked package"
 root=$work/root
