@@ -1,8 +1,11 @@
 #include "OptionsFileLocation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include "ProgramIcon.h"
 
 namespace scrubwell::gui {
 
@@ -19,9 +22,15 @@ bool CanCreateFilesIn(const QString& folder) {
 
 }  // namespace
 
+QString InstalledDesktopEntry(const QString& programFolder) {
+    return programFolder + QStringLiteral("/" SCRUBWELL_DATA_FROM_PROGRAM "/applications/") +
+           QLatin1String(kDesktopFileName) + QStringLiteral(".desktop");
+}
+
 QString ChooseOptionsFilePath(const QString& programFolder) {
+    const bool installed = QFileInfo::exists(InstalledDesktopEntry(programFolder));
     // The folder exactly as reported, with no test for a trailing separator.
-    if (CanCreateFilesIn(programFolder)) return programFolder + kOptionsFileName;
+    if (!installed && CanCreateFilesIn(programFolder)) return programFolder + kOptionsFileName;
     const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     // With no home folder at all there is nowhere better than the program's.
     if (configFolder.isEmpty()) return programFolder + kOptionsFileName;

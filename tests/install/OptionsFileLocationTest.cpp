@@ -1,6 +1,8 @@
 // Where the options file goes: beside the program while files can be made in
 // its folder, otherwise in the user's configuration folder, which is created
-// when missing; and "Translucency" saves there in such a copy.
+// when missing; and "Translucency" saves there in such a copy. An installed
+// copy (its desktop entry under the same prefix) always uses the
+// configuration folder.
 //
 // The folders that cannot be written must be so for root too (tests run as
 // root here): a folder under a plain file, and /proc. A folder of mode 0555
@@ -71,6 +73,24 @@ TEST_P(ReadOnlyFolderTest, FileMovesToTheConfigurationFolderWhichIsCreated) {
     ASSERT_TRUE(AppConfigFolder().startsWith(ConfigHome() + QLatin1Char('/'))) << AppConfigFolder().toStdString();
     EXPECT_EQ(path, AppConfigFolder() + QStringLiteral("/DSCPOPTS.INI"));
     EXPECT_TRUE(QFileInfo(AppConfigFolder()).isDir());
+}
+
+// Root can write into /usr/bin: what tells is the install around the program.
+TEST_F(OptionsLocationTest, InstalledCopyUsesTheConfigurationFolderThoughItsFolderCanBeWritten) {
+    EXPECT_EQ(QDir::cleanPath(InstalledDesktopEntry(QStringLiteral("/usr/bin"))),
+              QStringLiteral("/usr/share/applications/io.github.scrubwell.Scrubwell.desktop"))
+        << "where the Debian package puts the desktop entry";
+    const QString programFolder = Folder() + QStringLiteral("/prefix/bin");
+    ASSERT_TRUE(QDir().mkpath(programFolder));
+    const QString desktopEntry = InstalledDesktopEntry(programFolder);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(desktopEntry).path()));
+    files::WriteBytes(desktopEntry.toStdString(), "[Desktop Entry]\n");
+
+    EXPECT_EQ(ChooseOptionsFilePath(programFolder).toStdString(),
+              (AppConfigFolder() + QStringLiteral("/DSCPOPTS.INI")).toStdString());
+    EXPECT_TRUE(QFileInfo(AppConfigFolder()).isDir());
+    EXPECT_EQ(QDir(programFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList())
+        << "nothing is made beside an installed program";
 }
 
 INSTANTIATE_TEST_SUITE_P(
