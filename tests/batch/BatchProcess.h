@@ -4,6 +4,7 @@
 // user at a terminal (or a calling script) sees.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct ProcessResult {
     int ExitCode = -1;  // -1 when the process did not exit on its own
     int TermSignal = 0;  // POSIX: the signal that ended it
     bool TimedOut = false;
+    // Windows: the child never ran (see LooksNeverRan).
+    bool NeverRan = false;
 
     std::vector<std::string> StdoutLines() const;
     std::vector<std::string> StderrLines() const;
@@ -81,7 +84,18 @@ private:
 #endif
 };
 
+// Starts the program, again when it never ran, three times at most.
 ProcessResult RunBatchProcess(const std::vector<std::string>& arguments, const SpawnOptions& options = {});
+
+// Wine on a busy machine now and then ends a child before its program
+// starts: exit status -1, not a byte on either stream, no time-out and no
+// signal, which the program itself never gives (its statuses are 0, 1, 2
+// and 130).
+bool LooksNeverRan(const ProcessResult& result);
+
+// Calls 'run' again while its result says the child never ran, 'attempts'
+// times in all; a child that ran is never run again, however it ended.
+ProcessResult RunUntilItRan(const std::function<ProcessResult()>& run, int attempts = 3);
 
 // Polls 'condition' every millisecond until it holds or 'limit' passes.
 template <typename Condition>

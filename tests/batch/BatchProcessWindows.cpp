@@ -104,10 +104,14 @@ BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const Spaw
     startup.hStdOutput = stdoutWrite;
     startup.hStdError = stderrWrite;
     PROCESS_INFORMATION started{};
-    if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                         folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
-        ::CloseHandle(started.hThread);
-        process_ = started.hProcess;
+    // A start that fails on a busy Wine is tried again; nothing ran yet.
+    for (int attempt = 1; attempt <= 3 && process_ == nullptr; ++attempt) {
+        if (attempt > 1) ::Sleep(100);
+        if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
+            ::CloseHandle(started.hThread);
+            process_ = started.hProcess;
+        }
     }
     // The child holds its own copies; the readers see the end when it exits.
     ::CloseHandle(stdoutWrite);
@@ -135,7 +139,10 @@ void BatchProcess::Interrupt() const {
 
 ProcessResult BatchProcess::Finish(std::chrono::seconds limit) {
     ProcessResult result;
-    if (process_ == nullptr) return result;
+    if (process_ == nullptr) {
+        result.NeverRan = true;
+        return result;
+    }
     DWORD waited = ::WaitForSingleObject(process_, static_cast<DWORD>(limit.count() * 1000));
     if (waited != WAIT_OBJECT_0) {
         result.TimedOut = true;
@@ -150,6 +157,7 @@ ProcessResult BatchProcess::Finish(std::chrono::seconds limit) {
     process_ = nullptr;
     result.Stdout = std::move(stdout_);
     result.Stderr = std::move(stderr_);
+    result.NeverRan = LooksNeverRan(result);
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -212,31 +213,58 @@ TEST_P(PlainBlockTest, OddBlockLastInTheFileGivesWhatTheGeneralReaderGives) {
 INSTANTIATE_TEST_SUITE_P(Shapes, PlainBlockTest, ::testing::ValuesIn(OddBlocks()),
                          [](const auto& info) { return std::string(info.param.Label); });
 
+// The pumps at which the tests below act, cut into ranges of a few pumps,
+// one case each, so that no case runs long under Wine.
+struct PumpRange {
+    int First;
+    int Last;
+};
+
+std::vector<PumpRange> PumpRanges(int lastPump, int pumpsPerCase) {
+    std::vector<PumpRange> ranges;
+    for (int first = 1; first <= lastPump; first += pumpsPerCase) {
+        ranges.push_back({first, std::min(first + pumpsPerCase - 1, lastPump)});
+    }
+    return ranges;
+}
+
+std::string PumpRangeName(const ::testing::TestParamInfo<PumpRange>& info) {
+    return "Pumps" + std::to_string(info.param.First) + "To" + std::to_string(info.param.Last);
+}
+
+class PlainBlockHaltTest : public ::testing::TestWithParam<PumpRange> {};
+
 // A halt after any object leaves the output and the position as the general
 // reader leaves them, also when the objects before it were decided ahead.
-TEST(PlainBlockHaltTest, HaltAfterEachObjectGivesWhatTheGeneralReaderGives) {
+TEST_P(PlainBlockHaltTest, HaltAfterEachObjectGivesWhatTheGeneralReaderGives) {
     BothWays test;
     const std::string world = CrLfLines({"TITLE=world", ""}) + OrdinaryBlocks(0, 12) +
                               "[WORLDITEM i_gold]\r\nP=5,5\n\r\n" + OrdinaryBlocks(12, 24);
-    for (int pump = 1; pump <= 40; ++pump) {
+    for (int pump = GetParam().First; pump <= GetParam().Last; ++pump) {
         SCOPED_TRACE(::testing::Message() << "halt at pump " << pump);
         test.ExpectSameBothWays(world, pump);
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(EachObject, PlainBlockHaltTest, ::testing::ValuesIn(PumpRanges(40, 2)), PumpRangeName);
+
+class PlainBlockListLoadTest : public ::testing::TestWithParam<PumpRange> {};
+
 // A list load opens and closes a file while the run goes on: the run's own
 // files are untouched, so everything goes on as before, down to the position
 // the last position line leaves when no object after it has one.
-TEST(PlainBlockListLoadTest, FileClosedDuringTheRunGivesWhatTheGeneralReaderGives) {
+TEST_P(PlainBlockListLoadTest, FileClosedDuringTheRunGivesWhatTheGeneralReaderGives) {
     BothWays test;
     test.closeAFile = true;
     std::string world = CrLfLines({"TITLE=world", ""}) + OrdinaryBlocks(0, 12);
     for (int i = 0; i < 24; ++i) world += CrLfLines({"[WORLDITEM i_shirt]", "SERIAL=04000" + std::to_string(5000 + i), "LAYER=5", ""});
-    for (int pump = 1; pump <= 80; ++pump) {
+    for (int pump = GetParam().First; pump <= GetParam().Last; ++pump) {
         SCOPED_TRACE(::testing::Message() << "file closed at pump " << pump);
         test.ExpectSameBothWays(world, pump);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachObject, PlainBlockListLoadTest, ::testing::ValuesIn(PumpRanges(80, 4)), PumpRangeName);
 
 // Refills of the input's buffer fall inside blocks of every kind: a world of
 // several buffers, ordinary blocks with every odd shape among them.
