@@ -127,4 +127,8 @@ grep -q "i_torch" "$work/unpacked.scp" || fail "the cleaning removed the torch o
 mkdir -p "$work/home"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen \
   timeout 60 "$root/usr/bin/scrubwell" --quit-after-start || fail "the unpacked window did not start and end (status $?)"
+# Its options file belongs in the user's configuration folder, which the start
+# makes, also for root, who could write into usr/bin.
+[ -d "$work/home/.config/scrubwell" ] || fail "the unpacked window did not choose the configuration folder"
+if ls "$root/usr/bin" | grep -qv '^scrubwell\(-batch\)\?$'; then fail "the window made files in usr/bin"; fi
 echo "The installed files and the package are in order."
