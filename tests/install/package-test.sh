@@ -130,5 +130,10 @@ HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen \
 # Its options file belongs in the user's configuration folder, which the start
 # makes, also for root, who could write into usr/bin.
 [ -d "$work/home/.config/scrubwell" ] || fail "the unpacked window did not choose the configuration folder"
-if ls "$root/usr/bin" | grep -qv '^scrubwell\(-batch\)\?$'; then fail "the window made files in usr/bin"; fi
+for made in "$root"/usr/bin/*; do
+  case $(basename "$made") in
+    scrubwell | scrubwell-batch) ;;
+    *) fail "the window made $made" ;;
+  esac
+done
 echo "The installed files and the package are in order."
