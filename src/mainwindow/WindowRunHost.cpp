@@ -1,6 +1,8 @@
 #include "WindowRunHost.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
 #include <chrono>
@@ -10,7 +12,9 @@
 namespace scrubwell::gui {
 
 WindowRunHost::WindowRunHost(ProgramState& state, const Platform& platform, const RunControls& controls)
-    : state_(state), platform_(platform), controls_(controls) {}
+    : state_(state), platform_(platform), controls_(controls) {
+    GiveAltH();
+}
 
 void WindowRunHost::AppendStatus(std::string_view text) { state_.AppendStatus(text); }
 
@@ -24,10 +28,21 @@ void WindowRunHost::SetEditorEnabled(bool enabled) {
 
 void WindowRunHost::SetHaltEnabled(bool enabled) {
     controls_.Halt->setEnabled(enabled);
-    controls_.HelpMenu->setTitle(enabled ? kHelpMenuTitleDuringRun : kHelpMenuTitle);
+    GiveAltH();
 }
 
-void WindowRunHost::SetIdleFlag(bool idle) { state_.IdleFlag = idle ? kTrue : kFalse; }
+void WindowRunHost::SetIdleFlag(bool idle) {
+    state_.IdleFlag = idle ? kTrue : kFalse;
+    GiveAltH();
+}
+
+// The button keeps its caption and its underlined H; only its key is taken
+// away while the menu owns it.
+void WindowRunHost::GiveAltH() {
+    const bool haltOwnsKey = controls_.Halt->isEnabled() && state_.IdleFlag == kFalse;
+    controls_.Halt->setShortcut(haltOwnsKey ? QKeySequence::mnemonic(controls_.Halt->text()) : QKeySequence());
+    controls_.HelpMenu->setTitle(haltOwnsKey ? kHelpMenuTitleDuringRun : kHelpMenuTitle);
+}
 
 double WindowRunHost::ClockSeconds() {
     using Seconds = std::chrono::duration<double>;

@@ -134,6 +134,34 @@ TEST_F(WindowRunTest, AltHDuringARunHalts) {
     EXPECT_EQ(help->title(), QStringLiteral("&Help")) << "the menu has its key back after the run";
 }
 
+// While no run is going on Alt+H is the Help menu's alone: at start-up, when
+// "&Halt" is enabled, as after a run, when it is not.
+class AltHWhileIdleTest : public WindowRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AltHWhileIdleTest, OpensTheHelpMenu) {
+    const bool afterARun = GetParam();
+    Prepare();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    if (afterARun) {
+        Find<QPushButton>("cmdRun")->click();
+        ASSERT_EQ(LastOutcome(), RunOutcome::Completed);
+    }
+    const QString logBefore = Log();
+    auto* help = Find<QMenu>("mnuHelpRoot");
+
+    QTest::keyClick(window.get(), Qt::Key_H, Qt::AltModifier);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 1000));
+    EXPECT_NE(window->focusWidget(), Find<QPushButton>("cmdHalt"));
+    help->close();
+    QTest::qWait(250);
+    EXPECT_EQ(Log(), logBefore) << "nothing was halted";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowRun, AltHWhileIdleTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "AfterARun" : "AtStartUp"); });
+
 TEST_F(WindowRunTest, HaltWhileIdleBelongsToNoRun) {
     Prepare();
     Find<QPushButton>("cmdHalt")->click();
