@@ -26,8 +26,17 @@ void WindowRunHost::SetEditorEnabled(bool enabled) {
     controls_.RunMenu->setEnabled(enabled);
 }
 
+// "&Run" is disabled as a run starts and the focus would pass on to "E&xit",
+// where one press of Space ends the program; it goes to "&Halt" instead,
+// and back to "&Run" when the run ends.
 void WindowRunHost::SetHaltEnabled(bool enabled) {
+    const bool haltHadFocus = controls_.Window->focusWidget() == controls_.Halt;
     controls_.Halt->setEnabled(enabled);
+    if (enabled) {
+        controls_.Halt->setFocus(Qt::OtherFocusReason);
+    } else if (haltHadFocus && controls_.Run->isEnabled()) {
+        controls_.Run->setFocus(Qt::OtherFocusReason);
+    }
     GiveAltH();
 }
 

@@ -126,13 +126,26 @@ void frmMain::cmdHalt_Click() {
     run_->HaltRequested = true;
 }
 
-void frmMain::EndProgram() {
-    if (ending_) return;
+// Ending in the middle of a run leaves a cut output, so the user is asked;
+// while the box is open the run waits where it let events in.
+bool frmMain::StopRunToExit() {
+    MessageRequest request;
+    request.Text = QStringLiteral("A run is going on. Stop it and exit?");
+    request.Title = QStringLiteral("Scrubwell");
+    request.Icon = MessageIcon::Question;
+    request.Buttons = MessageButtons::YesNo;
+    return platform_.MessageBoxes.Show(this, request) == MessageAnswer::Yes;
+}
+
+bool frmMain::EndProgram() {
+    if (ending_) return true;
+    if (run_->Running() && !StopRunToExit()) return false;
     ending_ = true;
     // A run in progress stops where it is; the files keep what was written.
     if (run_->Running()) run_->Abandon();
     state_.Engine.Files.CloseAll();
     platform_.ProgramEnd.EndProgram();
+    return true;
 }
 
 void frmMain::cmdExit_Click() { EndProgram(); }
@@ -140,8 +153,11 @@ void frmMain::cmdExit_Click() { EndProgram(); }
 void frmMain::mnuExit_Click() { cmdExit_Click(); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    EndProgram();
-    event->accept();
+    if (EndProgram()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void frmMain::cmdEditor_Click() {

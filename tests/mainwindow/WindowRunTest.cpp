@@ -162,6 +162,27 @@ TEST_P(AltHWhileIdleTest, OpensTheHelpMenu) {
 INSTANTIATE_TEST_SUITE_P(WindowRun, AltHWhileIdleTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "AfterARun" : "AtStartUp"); });
 
+// Run is disabled as the run starts; the focus must not fall to Exit, where
+// a press of Space would end the program in the middle of the run. The
+// second run is the one that met this: the first ended with Halt disabled.
+TEST_F(WindowRunTest, FocusIsOnHaltDuringARunAndBackOnRunAfterIt) {
+    Prepare();
+    auto* run = Find<QPushButton>("cmdRun");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        std::vector<QWidget*> focusDuringRun;
+        platform.EventPump.OnPump = [&] { focusDuringRun.push_back(window->focusWidget()); };
+        run->setFocus();
+        run->click();
+        ASSERT_EQ(LastOutcome(), RunOutcome::Completed) << attempt;
+        ASSERT_FALSE(focusDuringRun.empty());
+        for (QWidget* focused : focusDuringRun) {
+            ASSERT_EQ(focused, Find<QPushButton>("cmdHalt")) << "run " << attempt << ": focus on "
+                                                              << (focused ? focused->objectName().toStdString() : "nothing");
+        }
+        EXPECT_EQ(window->focusWidget(), run) << "run " << attempt;
+    }
+}
+
 TEST_F(WindowRunTest, HaltWhileIdleBelongsToNoRun) {
     Prepare();
     Find<QPushButton>("cmdHalt")->click();
@@ -201,10 +222,20 @@ struct Ending {
     std::function<void(WindowRunTest&)> End;
 };
 
-class EndDuringRunTest : public WindowRunTest, public ::testing::WithParamInterface<Ending> {};
+class EndDuringRunTest : public WindowRunTest, public ::testing::WithParamInterface<Ending> {
+public:
+    void ExpectAskedToStopTheRun() const {
+        ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
+        const MessageRequest& asked = platform.MessageBoxes.Asked.front();
+        EXPECT_EQ(asked.Text, QStringLiteral("A run is going on. Stop it and exit?"));
+        EXPECT_EQ(asked.Icon, MessageIcon::Question);
+        EXPECT_EQ(asked.Buttons, MessageButtons::YesNo);
+    }
+};
 
 TEST_P(EndDuringRunTest, ProgramEndsWithTheOutputClosedAsFarAsWritten) {
     Prepare();
+    platform.MessageBoxes.Answers = {MessageAnswer::Yes};
     int32_t processedAtEnd = -1;
     int pumpsAfterEnd = 0;
     platform.EventPump.OnPump = [&] {
@@ -213,6 +244,7 @@ TEST_P(EndDuringRunTest, ProgramEndsWithTheOutputClosedAsFarAsWritten) {
         } else if (Processed() == 700) {
             processedAtEnd = Processed();
             GetParam().End(*this);
+            ExpectAskedToStopTheRun();
             EXPECT_EQ(platform.ProgramEnd.Ended, 1);
             EXPECT_EQ(Output(), world.Output(700, [&](size_t i) { return IsGold(i); }, false))
                 << "nothing buffered may be lost";
@@ -238,6 +270,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"WindowFrame", [](WindowRunTest& t) { t.window->close(); }}),
     [](const auto& info) { return std::string(info.param.Label); });
 
+// No leaves the run as it was: it goes on to the end and writes every object.
+TEST_P(EndDuringRunTest, NoToTheQuestionLetsTheRunGoOn) {
+    Prepare();
+    platform.MessageBoxes.Answers = {MessageAnswer::No};
+    bool asked = false;
+    platform.EventPump.OnPump = [&] {
+        if (asked || Processed() != 700) return;
+        asked = true;
+        GetParam().End(*this);
+        ExpectAskedToStopTheRun();
+    };
+
+    Find<QPushButton>("cmdRun")->click();
+
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(LastOutcome(), RunOutcome::Completed);
+    EXPECT_EQ(Output(), world.Output(kObjects, [&](size_t i) { return IsGold(i); }, true));
+    EXPECT_EQ(Messages().first(), QStringLiteral("Processed 3000 items."));
+    EXPECT_EQ(platform.ProgramEnd.Ended, 0);
+    EXPECT_TRUE(window->isVisible());
+    ExpectIdleWindow();
+}
+
 TEST_F(MainWindowTest, ExitWhileIdleClosesEveryOpenFileAndEndsTheProgram) {
     Open();
     const std::string held = folder.File("held open.txt");
@@ -247,6 +302,7 @@ TEST_F(MainWindowTest, ExitWhileIdleClosesEveryOpenFileAndEndsTheProgram) {
 
     Find<QPushButton>("cmdExit")->click();
 
+    EXPECT_TRUE(platform.MessageBoxes.Asked.empty()) << "nothing to ask while no run is going on";
     EXPECT_EQ(platform.ProgramEnd.Ended, 1);
     EXPECT_FALSE(state.Engine.Files.IsOpen(number.value()));
     EXPECT_EQ(files::ReadBytes(held), "kept\r\n");
