@@ -111,12 +111,20 @@ void frmMain::cmdRun_Click() {
 // The timer refreshes the count only now and then, and not at all once the
 // run is over; the label is brought to the final count here. A halted output
 // looks like a whole world but for its missing "[EOF]", so the log says so.
+// The label counts every object the run went through, the output only the
+// kept ones: the log names the label's count and how it splits, or the two
+// would read as two answers to one question.
 void frmMain::ShowRunEnd(RunOutcome outcome) {
     if (outcome == RunOutcome::Refused || outcome == RunOutcome::Abandoned) return;
-    state_.SetInfoLine(ProgressLine(run_->EndedProcessedCount()));
+    const auto processed = run_->EndedProcessedCount();
+    state_.SetInfoLine(ProgressLine(processed));
     if (outcome != RunOutcome::Halted) return;
-    state_.AppendStatus(QStringLiteral("The output stops at the halt: it holds %1 objects and no [EOF].")
-                            .arg(run_->WrittenCount()));
+    const auto kept = run_->WrittenCount();
+    state_.AppendStatus(
+        QStringLiteral("The output stops at the halt, after %1 objects: %2 removed, %3 kept, and no [EOF].")
+            .arg(processed)
+            .arg(processed - kept)
+            .arg(kept));
 }
 
 void frmMain::mnuRun_Click() { cmdRun_Click(); }

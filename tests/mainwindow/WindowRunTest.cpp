@@ -99,12 +99,49 @@ TEST_F(WindowRunTest, HaltDuringRunStopsWithoutStatisticsAndClosesTheFiles) {
     int kept = 0;
     for (size_t i = 0; i < 501; ++i) kept += IsGold(i) ? 0 : 1;
     EXPECT_EQ(Messages().mid(0, 3),
-              QStringList({QStringLiteral("The output stops at the halt: it holds %1 objects and no [EOF].").arg(kept),
+              QStringList({QStringLiteral("The output stops at the halt, after 501 objects: %1 removed, %2 kept, "
+                                          "and no [EOF].")
+                               .arg(501 - kept)
+                               .arg(kept),
                            "Halt command issued.", "Processing file..."}));
     EXPECT_EQ(Messages().mid(3), kSummary);
     EXPECT_EQ(InfoLine(), QStringLiteral("Processed  501 objects."));
     ExpectIdleWindow();
 }
+
+// The label counts the objects the run went through, the output holds the
+// kept ones; after a halt the log names both, and the label's count is the
+// one it names. With contents following, the halt comes in the second pass.
+class HaltCountTest : public WindowRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HaltCountTest, LogAndLabelTellOneCountAfterAHalt) {
+    Prepare(GetParam());
+    bool halted = false;
+    platform.EventPump.OnPump = [&] {
+        window->Timer1_Timer();
+        if (halted || Processed() != 1234) return;
+        halted = true;
+        Find<QPushButton>("cmdHalt")->click();
+    };
+
+    Find<QPushButton>("cmdRun")->click();
+
+    ASSERT_EQ(LastOutcome(), RunOutcome::Halted);
+    const std::string output = Output();
+    int64_t kept = 0;
+    for (size_t at = output.find("[WORLDITEM "); at != std::string::npos; at = output.find("[WORLDITEM ", at + 1)) ++kept;
+    int64_t removed = 0;
+    for (size_t i = 0; i < 1235; ++i) removed += IsGold(i) ? 1 : 0;
+    ASSERT_EQ(kept + removed, 1235) << "the halt takes the object in hand, then stops";
+    EXPECT_EQ(InfoLine(), QStringLiteral("Processed  1235 objects."));
+    EXPECT_EQ(Messages().first(), QStringLiteral("The output stops at the halt, after 1235 objects: %1 removed, %2 kept, "
+                                                 "and no [EOF].")
+                                      .arg(removed)
+                                      .arg(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowRun, HaltCountTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "SecondPass" : "OnePass"); });
 
 // "&Halt" and the "&Help" menu both answer Alt+H; during a run the key must
 // halt at the first press, not move the focus or open the menu.
