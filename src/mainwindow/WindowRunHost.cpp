@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QWidget>
 #include <chrono>
+#include <optional>
 
 #include "StatusTextBox.h"
+#include "SystemFile.h"
 
 namespace scrubwell::gui {
 
@@ -71,5 +73,39 @@ void WindowRunHost::ShowRefusal(Refusal refusal) {
 void WindowRunHost::FocusFacetText() { controls_.FacetText->setFocus(Qt::OtherFocusReason); }
 
 void WindowRunHost::ClearStatus() { controls_.Status->SetText(QString()); }
+
+namespace {
+
+// What the input is instead of a file, or nothing when it may be opened (a
+// missing file or a folder fails in the run's own open, as before).
+std::optional<QString> NotAFileText(systemfile::FileKind kind) {
+    using systemfile::FileKind;
+    switch (kind) {
+        case FileKind::Pipe: return QStringLiteral("a named pipe");
+        case FileKind::Socket: return QStringLiteral("a socket");
+        case FileKind::Device: return QStringLiteral("a device");
+        case FileKind::Missing:
+        case FileKind::Regular:
+        case FileKind::Folder: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool WindowRunHost::AcceptsInput(const std::string& inputFileName) {
+    const systemfile::FileKind kind = systemfile::KindOfPath(inputFileName);
+    const std::optional<QString> what = NotAFileText(kind);
+    if (!what) return true;
+    MessageRequest request;
+    request.Text = QStringLiteral("The file to read, %1, is %2: the window reads only files on a disk.")
+                       .arg(FromEngineText(inputFileName), *what);
+    if (kind == systemfile::FileKind::Pipe) request.Text += QStringLiteral(" Read a pipe with scrubwell-batch.");
+    request.Title = QStringLiteral("Not a File");
+    request.Icon = MessageIcon::Information;
+    request.Buttons = MessageButtons::Ok;
+    platform_.MessageBoxes.Show(controls_.Window, request);
+    return false;
+}
 
 }  // namespace scrubwell::gui

@@ -51,6 +51,9 @@ public:
     void ShowRefusal(Refusal refusal) override;
     void FocusFacetText() override;
     void ClearStatus() override;
+    // Only a file on a disk: the window's one thread would wait in the open
+    // of a named pipe until something wrote to it, and in every read after.
+    bool AcceptsInput(const std::string& inputFileName) override;
 
 private:
     // Alt+H goes to "&Halt" only while it is enabled for a run going on.
