@@ -61,14 +61,15 @@ grep -qF "<url type=\"homepage\">$web_address</url>" "$metainfo" || fail "the me
 grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo states no licence"
 
 echo "== manual pages and changelog"
-for page in scrubwell scrubwell-batch; do
-  warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
-  [ -z "$warnings" ] || fail "groff warns about the manual page of $page: $warnings"
-done
-# Every option that --help lists is documented.
-manual_text=$(zcat "$prefix/share/man/man1/scrubwell-batch.1.gz" | sed 's/\\-/-/g')
-for option in $("$built_batch" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-  grep -qF -- "$option" <<<"$manual_text" || fail "the manual page does not document $option"
+for program in scrubwell scrubwell-batch; do
+  manual=$prefix/share/man/man1/$program.1.gz
+  warnings=$(zcat "$manual" | groff -man -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "groff warns about the manual page of $program: $warnings"
+  # Every option that --help lists is documented.
+  manual_text=$(zcat "$manual" | sed 's/\\-/-/g')
+  for option in $("$prefix/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "$option" <<<"$manual_text" || fail "the manual page of $program does not document $option"
+  done
 done
 zcat "$prefix/share/doc/scrubwell/changelog.gz" >"$work/changelog"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
