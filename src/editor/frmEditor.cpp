@@ -58,6 +58,7 @@ void frmEditor::Form_Load() {
     SetListChanged(false);
     CopyFilledSlots(state_.Engine.Filters.RectangleList, editorRectangleList_);
     CopyFilledSlots(state_.Engine.Filters.ItemList(), editorItemList_);
+    CopyFilledSlots(state_.Engine.Filters.PropertyList(), editorPropertyList_);
     FillListBoxes();
 }
 
@@ -66,6 +67,7 @@ void frmEditor::Form_Load() {
 void frmEditor::FillListBoxes() {
     PackTable(editorRectangleList_);
     PackTable(editorItemList_);
+    PackTable(editorPropertyList_);
     for (size_t i = 0; i < editorRectangleList_.size(); ++i) {
         if (IsFilled(editorRectangleList_[i])) {
             AppendRow(*controls_.lstRectangle, FromEngineText(editorRectangleList_[i].Name));

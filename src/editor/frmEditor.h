@@ -33,6 +33,7 @@ public:
 
     const RectangleTable& EditorRectangleList() const { return editorRectangleList_; }
     const ItemTable& EditorItemList() const { return editorItemList_; }
+    const PropertyTable& EditorPropertyList() const { return editorPropertyList_; }
     bool ListChanged() const { return listChanged_; }
 
 protected:
@@ -82,6 +83,7 @@ private:
     CommonDialog cdlgEdit_;
     RectangleTable editorRectangleList_;
     ItemTable editorItemList_;
+    PropertyTable editorPropertyList_;
     bool listChanged_ = false;
 };
 

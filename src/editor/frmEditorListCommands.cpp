@@ -27,7 +27,8 @@ bool frmEditor::LoadList() {
     controls_.lstItem->clear();
     controls_.lstRectangle->clear();
     Status failed =
-        ReadListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, state_.Engine.ReadHandler, state_);
+        ReadListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, editorPropertyList_,
+                     state_.Engine.ReadHandler, state_);
     // Also after a failure: the entries read before it are in the tables,
     // and the rows must show them.
     FillListBoxes();
@@ -46,7 +47,8 @@ bool frmEditor::SaveList() {
     const QString path = cdlgEdit_.ShowSave(this);
     if (path.isEmpty()) return false;
     Status failed =
-        WriteListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, state_.Engine.WriteHandler, state_);
+        WriteListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, editorPropertyList_,
+                      state_.Engine.WriteHandler, state_);
     return !failed;
 }
 
@@ -106,6 +108,7 @@ void frmEditor::HandOverTables() {
     FilterTables& filters = state_.Engine.Filters;
     CopyFilledSlots(editorRectangleList_, filters.RectangleList);
     CopyFilledSlots(editorItemList_, filters.MutableItemList());
+    CopyFilledSlots(editorPropertyList_, filters.MutablePropertyList());
 }
 
 }  // namespace scrubwell::gui

@@ -27,6 +27,11 @@ bool FilterRun::ReadPlainPlace(const LineReader& input, const PlainBlockMarks& m
                                  place.Set, place.X, place.Y, place.Facet);
 }
 
+const WorldObject* FilterRun::PlainLines(std::string_view bytes, std::string_view header) {
+    plainObject_.SetBorrowed(bytes, header, true);
+    return &plainObject_;
+}
+
 bool FilterRun::RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const {
     const FileTable& files = engine_.Files;
     return files.ReaderOf(inputFileNumber_) == input && files.WriterOf(outputFileNumber_) == output &&
@@ -52,16 +57,19 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         }
         return step;
     };
+    // Filled anew by every peek that finds a block: made once, not per block.
+    PlainBlockMarks marks;
     for (;;) {
         NoteLateListLoad();
         if (abandoned_) return leave(PlainStep::Abandoned);
         const bool decided = index && ordinal < index->ObjectCount();
         if (index && !decided) return leave(PlainStep::General);
-        PlainBlockMarks marks;
         if (!input->PeekPlainBlock(marks, false)) return leave(PlainStep::General);
         if (HaltRequested) return leave(PlainStep::Halted);
+        // A decided object's place and kind were judged by the first pass.
         PlainPlace place;
-        if (!decided && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
+        const bool settings = !decided && IsSettingsHeader(PlainHeader(*input, marks));
+        if (!decided && !settings && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
         host_.PumpEvents();
         // Exit closes every file inside the pump: the input's buffer is gone,
         // and a program that is ending has no next run to hand a position to.
@@ -80,18 +88,18 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         ++ProcessedCount;
         bool remove;
         if (decided) {
-            for (size_t line = 0; line < marks.PositionCount; ++line) {
-                if (LineHoldsComma(input->Buffered().data() + marks.PositionLines[line])) {
-                    lastPositioned = marks;
-                    break;
-                }
-            }
+            if (index->HadPosition(ordinal)) lastPositioned = marks;
             remove = index->Removed(ordinal);
             if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
+        } else if (settings) {
+            reader_.TakePlainPosition(false, 0, 0, 0);
+            remove = false;
         } else {
             reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
             std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
-            remove = SelectsForRemoval(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet);
+            ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, false, nullptr};
+            if (options.UseProperties) facts.Lines = PlainLines(bytes, header);
+            remove = SelectsForRemoval(options, facts);
         }
         ++ordinal;
         if (remove) ++counts.Removed;
@@ -111,9 +119,13 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
     LineReader* input = files.ReaderOf(firstPassFileNumber_);
     if (!plainBlocks_ || !input) return PlainStep::General;
     uint64_t closings = files.Closings();
+    PlainBlockMarks marks;  // as in PlainObjects
     for (;;) {
         if (abandoned_) return PlainStep::Abandoned;
-        if (const AheadRecord* record = ahead ? ahead->At(input->NextUnreadOffset()) : nullptr) {
+        // The property filter reads the lines, which a record has not: after a
+        // list load, the blocks are read here again.
+        const bool recordsJudge = !options.UseProperties || engine_.Filters.Generation() == aheadGeneration_;
+        if (const AheadRecord* record = ahead && recordsJudge ? ahead->At(input->NextUnreadOffset()) : nullptr) {
             if (HaltRequested) return PlainStep::Halted;
             host_.PumpEvents();
             if (abandoned_) return PlainStep::Abandoned;
@@ -128,21 +140,20 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
             reader_.TakePlainPosition(record->PositionSet, record->X, record->Y, record->Facet);
             ++ReadingCount;
             // A list loaded since the reading ahead began judges from here on.
-            OwnVerdicts verdicts;
-            if (engine_.Filters.Generation() == aheadGeneration_) {
-                verdicts = {record->ItemSelected, record->PositionSet, record->PlaceSelected, record->FacetSelected};
-            } else {
-                const WorldObject& working = reader_.Working();
-                verdicts = VerdictsOn(options, record->ItemCode(), working.X, working.Y, working.Facet);
-            }
+            const WorldObject& working = reader_.Working();
+            const OwnVerdicts verdicts =
+                engine_.Filters.Generation() == aheadGeneration_
+                    ? record->Verdicts
+                    : VerdictsOn(options, ObjectFacts{record->ItemCode(), working.X, working.Y, working.Facet,
+                                                      record->Settings, nullptr});
             index.Add(record->SerialValue(), record->ContainerValue(), verdicts);
             continue;
         }
-        PlainBlockMarks marks;
         if (!input->PeekPlainBlock(marks, true)) return PlainStep::General;
         if (HaltRequested) return PlainStep::Halted;
+        const bool settings = IsSettingsHeader(PlainHeader(*input, marks));
         PlainPlace place;
-        if (!ReadPlainPlace(*input, marks, place)) return PlainStep::General;
+        if (!settings && !ReadPlainPlace(*input, marks, place)) return PlainStep::General;
         host_.PumpEvents();
         if (abandoned_) return PlainStep::Abandoned;
         if (files.Closings() != closings) {
@@ -150,15 +161,20 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
             closings = files.Closings();
         }
         std::string_view buffered = input->Buffered();
-        std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
-        std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
+        std::optional<uint64_t> serial, container;
+        if (!settings) {
+            serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
+            container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
+        }
         const size_t start = input->NextUnread();
-        std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
         input->TakePlainBlock(marks);
         ++plainBlocksTaken_;
         reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
         ++ReadingCount;
-        index.Add(serial, container, VerdictsOn(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet));
+        std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
+        ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, settings, nullptr};
+        if (options.UseProperties) facts.Lines = PlainLines(buffered.substr(start, marks.End - start), header);
+        index.Add(serial, container, VerdictsOn(options, facts));
     }
 }
 

@@ -21,7 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "ContentsIndex.h"
 #include "FilterTables.h"
+#include "PropertyMatch.h"
 #include "RectangleSet.h"
 #include "RunOptions.h"
 #include "SystemFile.h"
@@ -34,6 +36,7 @@ struct AheadJudge {
     RunOptions Options;
     ItemCodeSet Items;
     RectangleSet Rectangles;
+    PropertySet Properties;
     int32_t FacetNumber = 0;
 };
 
@@ -47,15 +50,14 @@ struct AheadRecord {
     int32_t X = 0;
     int32_t Y = 0;
     int32_t Facet = 0;
+    bool Settings = false;  // a settings block: no position, serials or verdicts
     bool PositionSet = false;
     bool HasSerial = false;
     bool HasContainer = false;
-    // The judge's verdicts on the item code and, when PositionSet, the place.
-    bool ItemSelected = false;
-    bool PlaceSelected = false;
-    bool FacetSelected = false;
+    // The judge's verdicts on its own lines and, when PositionSet, the place.
+    OwnVerdicts Verdicts;
     uint8_t CodeSize = 0;
-    char Code[36] = {};  // a longer item code leaves the block to the run's thread
+    char Code[35] = {};  // a longer item code leaves the block to the run's thread
     std::string_view ItemCode() const { return {Code, CodeSize}; }
     std::optional<uint64_t> SerialValue() const { return HasSerial ? std::optional<uint64_t>(Serial) : std::nullopt; }
     std::optional<uint64_t> ContainerValue() const {
