@@ -26,6 +26,7 @@ bool frmEditor::LoadList() {
     if (path.isEmpty()) return false;
     controls_.lstItem->clear();
     controls_.lstRectangle->clear();
+    controls_.lstProperty->clear();
     Status failed =
         ReadListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, state_.Engine.ReadHandler, state_);
     // Also after a failure: the entries read before it are in the tables,
@@ -106,6 +107,7 @@ void frmEditor::HandOverTables() {
     FilterTables& filters = state_.Engine.Filters;
     CopyFilledSlots(editorRectangleList_, filters.RectangleList);
     CopyFilledSlots(editorItemList_, filters.MutableItemList());
+    CopyFilledSlots(editorPropertyList_, filters.MutablePropertyList());
 }
 
 }  // namespace scrubwell::gui
