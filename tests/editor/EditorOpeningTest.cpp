@@ -90,7 +90,7 @@ TEST_F(EditorTest, WindowHasItsFixedSizeAndTabOrder) {
     const int menuHeight = editor->findChild<QMenuBar*>()->height();
     EXPECT_EQ(editor->minimumSize(), editor->maximumSize()) << "the border cannot be dragged";
     EXPECT_EQ(editor->size(), QSize(625, 346 + menuHeight)) << "three halves of 208 pixels";
-    EXPECT_TRUE(testing::FitsSmallScreen(editor->size()));
+    EXPECT_TRUE(fakes::FitsSmallScreen(editor->size()));
     EXPECT_FALSE(editor->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(editor->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(Find<QWidget>("txtX2")->geometry(), QRect(40, 278, 49, 19));
