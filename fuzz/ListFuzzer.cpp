@@ -1,6 +1,8 @@
 // ReadListFile over arbitrary bytes. When a read succeeds and its tables are
 // ones the writer can express (slots in use first, no item in use without a
 // code), writing them and reading the file back must give the same tables.
+// The corpus holds a list with a properties section, so that the section's
+// reader is reached from the first run.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +31,14 @@ bool WriterKeepsAll(const ItemTable& items) {
     return true;
 }
 
-// The same for rectangles, which end at the first one without a name.
-bool WriterKeepsAll(const RectangleTable& rectangles) {
+// The same for rectangles and properties, which end at the first one
+// without a name.
+template <typename Table>
+bool WriterKeepsAll(const Table& table) {
     size_t slot = 0;
-    while (slot < rectangles.size() && !rectangles[slot].Name.empty()) ++slot;
-    for (; slot < rectangles.size(); ++slot) {
-        if (!(rectangles[slot] == FilterRectangle{})) return false;
+    while (slot < table.size() && !table[slot].Name.empty()) ++slot;
+    for (; slot < table.size(); ++slot) {
+        if (!(table[slot] == typename Table::value_type{})) return false;
     }
     return true;
 }
@@ -50,15 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuietSink sink;
     RectangleTable rectangles;
     ItemTable items;
-    Status read = ReadListFile(input.Path(), rectangles, items, engine.ReadHandler, sink);
+    PropertyTable properties;
+    Status read = ReadListFile(input.Path(), rectangles, items, properties, engine.ReadHandler, sink);
     if (engine.Files.IsOpen(1)) __builtin_trap();  // closed on success and on failure
     if (read) return 0;
-    if (!WriterKeepsAll(items) || !WriterKeepsAll(rectangles)) return 0;
+    if (!WriterKeepsAll(items) || !WriterKeepsAll(rectangles) || !WriterKeepsAll(properties)) return 0;
 
-    if (WriteListFile(copy.Path(), rectangles, items, engine.WriteHandler, sink)) __builtin_trap();
+    if (WriteListFile(copy.Path(), rectangles, items, properties, engine.WriteHandler, sink)) __builtin_trap();
     RectangleTable rectanglesAgain;
     ItemTable itemsAgain;
-    if (ReadListFile(copy.Path(), rectanglesAgain, itemsAgain, engine.ReadHandler, sink)) __builtin_trap();
-    if (rectanglesAgain != rectangles || itemsAgain != items) __builtin_trap();
+    PropertyTable propertiesAgain;
+    if (ReadListFile(copy.Path(), rectanglesAgain, itemsAgain, propertiesAgain, engine.ReadHandler, sink)) {
+        __builtin_trap();
+    }
+    if (rectanglesAgain != rectangles || itemsAgain != items || propertiesAgain != properties) __builtin_trap();
     return 0;
 }

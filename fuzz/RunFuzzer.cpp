@@ -1,5 +1,5 @@
-// The whole filter run over arbitrary input bytes. The first byte picks the
-// run's choices; the rest is the world file. An input of odd length also
+// The whole filter run over arbitrary input bytes. The first two bytes pick
+// the run's choices; the rest is the world file. An input of even length also
 // writes the removed objects to a file of their own. Beyond the sanitizers,
 // every run must end in the state the run promises: no file left open,
 // nothing counted, not running. Each input runs twice, with plain blocks
@@ -64,11 +64,19 @@ void FillFilters(FilterTables& filters) {
     filters.RectangleList[1] = {"Inverted", 50, 50, 10, 10};
     filters.RectangleList[2] = {"Far edge", kMin, kMin, kMin + 1, kMax};
     filters.FacetNumber = 1;
+    PropertyTable& properties = filters.MutablePropertyList();
+    properties[0] = {"Corpses", "type=T_CORPSE"};
+    properties[1] = {"Some dye", "COLOR=0*2?"};
+    properties[2] = {"No colour", "COLOR="};
+    properties[3] = {"Blank in key", "A B=x"};  // no usable key: matches nothing
+    properties[4] = {"Serials", "SERIAL=04*1"};
 }
 
-// Bits 0-2: the senses; bits 3-5 switch a filter off (so 0 runs all three);
-// bit 6: halt during the run; bit 7: contents follow their holder.
-RunOptions OptionsFrom(uint8_t choice) {
+// Of the first byte, bits 0-2: the senses; bits 3-5 switch a filter off (so
+// 0 runs all three); bit 6: halt during the run; bit 7: contents follow their
+// holder. Of the second, bit 0 switches the property filter on, bit 1 is its
+// sense.
+RunOptions OptionsFrom(uint8_t choice, uint8_t more) {
     RunOptions options;
     options.ItemsEqual = (choice & 0x01) != 0;
     options.RectanglesIn = (choice & 0x02) != 0;
@@ -76,7 +84,11 @@ RunOptions OptionsFrom(uint8_t choice) {
     options.UseItems = (choice & 0x08) == 0;
     options.UseRectangles = (choice & 0x10) == 0;
     options.UseFacet = (choice & 0x20) == 0;
-    if (!options.UseItems && !options.UseRectangles && !options.UseFacet) options.UseItems = true;
+    options.UseProperties = (more & 0x01) != 0;
+    options.PropertiesEqual = (more & 0x02) != 0;
+    if (!options.UseItems && !options.UseRectangles && !options.UseFacet && !options.UseProperties) {
+        options.UseItems = true;
+    }
     options.ContentsFollow = (choice & 0x80) != 0;
     return options;
 }
@@ -96,7 +108,7 @@ struct RunSeen {
     bool operator==(const RunSeen&) const = default;
 };
 
-RunSeen RunOnce(uint8_t choice, const std::string& inputPath, const std::string& outputPath,
+RunSeen RunOnce(uint8_t choice, uint8_t more, const std::string& inputPath, const std::string& outputPath,
                 const std::string& removedPath, bool plainBlocks) {
     EngineContext engine;
     FillFilters(engine.Filters);
@@ -107,7 +119,7 @@ RunSeen RunOnce(uint8_t choice, const std::string& inputPath, const std::string&
     run.SetParseAhead(plainBlocks ? 2 : 0, 64 + uint64_t{choice} * 7);
     if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);
 
-    RunOutcome outcome = run.RunFilter(OptionsFrom(choice), inputPath, outputPath, removedPath);
+    RunOutcome outcome = run.RunFilter(OptionsFrom(choice, more), inputPath, outputPath, removedPath);
 
     for (int32_t fileNumber = 1; fileNumber <= 4; ++fileNumber) {
         if (engine.Files.IsOpen(fileNumber)) __builtin_trap();
@@ -127,12 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const scrubwell::fuzzing::FuzzInputFile input("scrubwell-fuzz-run");
     static const scrubwell::fuzzing::FuzzInputFile output("scrubwell-fuzz-output");
     static const scrubwell::fuzzing::FuzzInputFile removed("scrubwell-fuzz-removed");
-    if (size == 0) return 0;
+    if (size < 2) return 0;
     const uint8_t choice = data[0];
-    input.Write(data + 1, size - 1);
-    const std::string removedPath = size % 2 == 1 ? removed.Path() : std::string();
-    RunSeen plain = RunOnce(choice, input.Path(), output.Path(), removedPath, true);
-    RunSeen general = RunOnce(choice, input.Path(), output.Path(), removedPath, false);
+    const uint8_t more = data[1];
+    input.Write(data + 2, size - 2);
+    const std::string removedPath = size % 2 == 0 ? removed.Path() : std::string();
+    RunSeen plain = RunOnce(choice, more, input.Path(), output.Path(), removedPath, true);
+    RunSeen general = RunOnce(choice, more, input.Path(), output.Path(), removedPath, false);
     if (!(plain == general)) __builtin_trap();
     return 0;
 }

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     if (options.ListFileName) {
         scrubwell::FilterTables& filters = state.Engine.Filters;
         if (scrubwell::ReadListFile(*options.ListFileName, filters.RectangleList, filters.MutableItemList(),
-                                    state.Engine.ReadHandler, state)) {
+                                    filters.MutablePropertyList(), state.Engine.ReadHandler, state)) {
             PrintLog(window);
             return kExitFailure;
         }

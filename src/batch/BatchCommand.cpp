@@ -28,6 +28,8 @@ RunRequest RequestFrom(const BatchOptions& options) {
     request.RectanglesIn = options.RectanglesIn.value_or(false);
     request.ItemsChecked = options.ItemsEqual.has_value();
     request.ItemsEqual = options.ItemsEqual.value_or(false);
+    request.PropertiesChecked = options.PropertiesEqual.has_value();
+    request.PropertiesEqual = options.PropertiesEqual.value_or(false);
     request.ContentsFollow = options.ContentsFollow;
     request.RemovedFileName = options.RemovedFileName;
     return request;
@@ -70,7 +72,7 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, 
     EngineContext engine;
     if (options.ListFileName) {
         if (ReadListFile(*options.ListFileName, engine.Filters.RectangleList, engine.Filters.MutableItemList(),
-                         engine.ReadHandler, host)) {
+                         engine.Filters.MutablePropertyList(), engine.ReadHandler, host)) {
             return kExitFailure;
         }
     }

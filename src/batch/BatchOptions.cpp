@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "PropertyMatch.h"
+
 namespace scrubwell::batch {
 
 namespace {
@@ -15,7 +17,8 @@ std::optional<bool> Sense(std::string_view value, std::string_view yes, std::str
 constexpr std::string_view kFlags[] = {"--help", "-h", "--version", "--quiet", "--progress", "--no-progress"};
 constexpr std::string_view kValued[] = {"--input",       "--output",   "--list",    "--item",
                                         "--rect",        "--items",    "--rectangles", "--facet",
-                                        "--facet-sense", "--contents", "--removed"};
+                                        "--facet-sense", "--contents", "--removed", "--property",
+                                        "--properties"};
 
 template <size_t N>
 bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
@@ -67,6 +70,12 @@ bool SetValued(std::string_view name, const std::string& value, BatchOptions& op
         std::optional<RectangleArgument> rectangle = SplitRectangle(value);
         if (!rectangle) return false;
         options.Rectangles.push_back(std::move(*rectangle));
+    } else if (name == "--property") {
+        if (!SplitPropertyEntry(value)) return false;
+        options.PropertyEntries.push_back(value);
+    } else if (name == "--properties") {
+        options.PropertiesEqual = Sense(value, "equal", "not-equal");
+        return options.PropertiesEqual.has_value();
     } else if (name == "--items") {
         options.ItemsEqual = Sense(value, "equal", "not-equal");
         return options.ItemsEqual.has_value();
@@ -118,6 +127,7 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(int argc, const char* c
         if (!SetValued(name, value, options)) {
             std::string complaint = "bad value \"" + value + "\" for " + std::string(name);
             if (name == "--rect") complaint += " (NAME:X1,Y1,X2,Y2)";
+            if (name == "--property") complaint += " (KEY=PATTERN, KEY without blanks)";
             return UsageError{complaint};
         }
     }

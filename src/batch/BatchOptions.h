@@ -23,8 +23,10 @@ struct BatchOptions {
     std::optional<std::string> ListFileName;
     std::vector<std::string> ItemCodes;  // --item, after the list's items
     std::vector<RectangleArgument> Rectangles;  // --rect, after the list's rectangles
+    std::vector<std::string> PropertyEntries;   // --property (KEY=PATTERN), after the list's
     std::optional<bool> ItemsEqual;       // set when --items is given
     std::optional<bool> RectanglesIn;     // set when --rectangles is given
+    std::optional<bool> PropertiesEqual;  // set when --properties is given
     std::optional<std::string> FacetText; // as typed, blanks and all
     bool FacetEqual = true;
     bool ContentsFollow = true;

@@ -53,11 +53,22 @@ Status AddRectangles(const std::vector<RectangleArgument>& arguments, RectangleT
     return std::nullopt;
 }
 
+// Each entry is its own display name, as an --item code is.
+Status AddProperties(const std::vector<std::string>& entries, PropertyTable& properties) {
+    size_t slot = FirstFreeSlot(properties, [](const FilterProperty& property) { return property == FilterProperty{}; });
+    for (const std::string& entry : entries) {
+        if (slot >= properties.size()) return TableFull("properties", "--property=" + entry);
+        properties[slot++] = FilterProperty{entry, entry};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Status AddCommandLineEntries(const BatchOptions& options, FilterTables& filters, StatusSink& status) {
     Status failed = AddItems(options.ItemCodes, filters.MutableItemList());
     if (!failed) failed = AddRectangles(options.Rectangles, filters.RectangleList);
+    if (!failed && !options.PropertyEntries.empty()) failed = AddProperties(options.PropertyEntries, filters.MutablePropertyList());
     if (failed) status.ReportFailure(*failed, FailingPart::ListLoading);
     return failed;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The --item and --rect entries, added after those a list file gave. They
+// The --item, --rect and --property entries, added after those a list file gave. They
 // go into the same tables with the same limit and are converted and refused
 // the way a list file's entries are, so a command line fails as a list file
 // holding the same entries would.

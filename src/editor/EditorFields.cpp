@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ProgramState.h"
+#include "PropertyMatch.h"
 #include "TextToInteger.h"
 
 namespace scrubwell::gui {
@@ -34,9 +35,7 @@ std::optional<FilterItem> ItemFromFields(const QStringList& texts) {
 
 std::optional<FilterProperty> PropertyFromFields(const QStringList& texts) {
     FilterProperty property{ToEngineText(texts.value(0)), ToEngineText(texts.value(1))};
-    // TEMPORARY until the engine's entry splitter is merged.
-    const size_t equals = property.Entry.find('=');
-    if (equals == 0 || equals == std::string::npos || property.Entry.substr(0, equals).find(' ') != std::string::npos) return std::nullopt;
+    if (!SplitPropertyEntry(property.Entry)) return std::nullopt;
     return property;
 }
 

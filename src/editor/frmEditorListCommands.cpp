@@ -28,7 +28,8 @@ bool frmEditor::LoadList() {
     controls_.lstRectangle->clear();
     controls_.lstProperty->clear();
     Status failed =
-        ReadListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, state_.Engine.ReadHandler, state_);
+        ReadListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, editorPropertyList_,
+                     state_.Engine.ReadHandler, state_);
     // Also after a failure: the entries read before it are in the tables,
     // and the rows must show them.
     FillListBoxes();
@@ -37,7 +38,7 @@ bool frmEditor::LoadList() {
         platform_.MessageBoxes.Show(this, MessageRequest{FailureReportText(*failed, FailingPart::ListLoading),
                                                          kListNotLoadedTitle, MessageIcon::Error, MessageButtons::Ok});
     } else {
-        state_.AppendStatus(LoadedListLine(editorRectangleList_, editorItemList_, path));
+        state_.AppendStatus(LoadedListLine(editorRectangleList_, editorItemList_, editorPropertyList_, path));
     }
     return true;
 }
@@ -47,7 +48,8 @@ bool frmEditor::SaveList() {
     const QString path = cdlgEdit_.ShowSave(this);
     if (path.isEmpty()) return false;
     Status failed =
-        WriteListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, state_.Engine.WriteHandler, state_);
+        WriteListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, editorPropertyList_,
+                      state_.Engine.WriteHandler, state_);
     return !failed;
 }
 

@@ -27,6 +27,20 @@ inline std::string_view ItemCodeOf(std::string_view header) {
     return piece.empty() ? piece : piece.substr(0, piece.size() - 1);
 }
 
+// The world's objects are the [WORLD...] blocks. Any other block ([SECTOR
+// ...], [VarNames], [GLOBALS]) holds settings: it is copied as it stands,
+// and none of its lines is a position, a serial or a reference to a holder.
+// 'header' is the trimmed header line.
+inline bool IsSettingsHeader(std::string_view header) {
+    constexpr std::string_view kObjectStart = "[WORLD";
+    if (header.size() < kObjectStart.size() || header[0] != '[') return true;
+    for (size_t i = 1; i < kObjectStart.size(); ++i) {
+        // Letters only: clearing the bit of small letters is exact for them.
+        if ((static_cast<unsigned char>(header[i]) & 0xDFu) != static_cast<unsigned char>(kObjectStart[i])) return true;
+    }
+    return false;
+}
+
 enum class PlainPosition { Set, Ordinary, NeedsConversion };
 
 // What the pieces read of a position line give: a line of one piece sets

@@ -26,6 +26,7 @@ namespace scrubwell {
 // selects everything, so the verdicts can simply be and-ed).
 struct OwnVerdicts {
     bool ItemSelected = true;
+    bool PropertySelected = true;  // property filter, on the object's own lines
     bool HasPosition = false;  // a position line set the object's position
     bool PlaceSelected = true; // rectangle filter, on the object's own position
     bool FacetSelected = true; // facet filter, on the object's own position
@@ -51,6 +52,8 @@ private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     // Flag bits of one object. Before Resolve the place and facet bits hold
     // the verdicts on its own position; after, those on its top's position.
+    // The item and property filters both read the object's own lines and are
+    // and-ed alike, so one bit holds both verdicts.
     static constexpr uint8_t kItemSelected = 1, kHasPosition = 2, kPlaceSelected = 4, kFacetSelected = 8;
     static constexpr uint8_t kHeld = 16, kDecided = 32, kRemoved = 64, kWentWithHolder = 128;
     static constexpr uint8_t kPlaceBits = kPlaceSelected | kFacetSelected;
@@ -168,7 +171,7 @@ private:
 inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
                                const OwnVerdicts& verdicts) {
     const uint32_t ordinal = objectCount_++;
-    uint8_t flags = verdicts.ItemSelected ? kItemSelected : 0;
+    uint8_t flags = verdicts.ItemSelected && verdicts.PropertySelected ? kItemSelected : 0;
     if (verdicts.HasPosition) {
         flags |= kHasPosition | (verdicts.PlaceSelected ? kPlaceSelected : 0) | (verdicts.FacetSelected ? kFacetSelected : 0);
     }

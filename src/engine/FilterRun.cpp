@@ -13,18 +13,13 @@ FilterRun::FilterRun(EngineContext& engine, RunHost& host)
 }
 
 bool FilterRun::SelectsForRemoval(const RunOptions& options, const WorldObject& object) const {
-    return SelectsForRemoval(options, object.ItemCode, object.X, object.Y, object.Facet);
+    return SelectsForRemoval(options, FactsOf(object));
 }
 
-bool FilterRun::SelectsForRemoval(const RunOptions& options, std::string_view itemCode, int32_t x, int32_t y,
-                                  int32_t facet) const {
-    const FilterTables& filters = engine_.Filters;
-    // Each enabled filter selects in its own sense; the object goes only when
-    // all of them agree.
-    if (options.UseItems && filters.IsInItemList(itemCode) != options.ItemsEqual) return false;
-    if (options.UseRectangles && Rectangles().Contains(x, y) != options.RectanglesIn) return false;
-    if (options.UseFacet && (facet == filters.FacetNumber) != options.FacetEqual) return false;
-    return options.UseItems || options.UseRectangles || options.UseFacet;
+// Each enabled filter selects in its own sense; the object goes only when all
+// of them agree.
+bool FilterRun::SelectsForRemoval(const RunOptions& options, const ObjectFacts& facts) const {
+    return SelectedByEveryFilter(options, Lists(), facts);
 }
 
 void FilterRun::CloseRunFiles() {
@@ -289,7 +284,7 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     plainBlocksTaken_ = blocksReadAhead_ = 0;
     // Set before the run without a new generation, as the batch's own
     // rectangles are.
-    TakeRectangles();
+    TakeListCopies();
     struct RunningGuard {
         bool& running;
         ~RunningGuard() { running = false; }

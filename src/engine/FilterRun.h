@@ -11,6 +11,7 @@
 #include "ContentsIndex.h"
 #include "EngineContext.h"
 #include "LineReader.h"
+#include "ObjectJudge.h"
 #include "ParseAhead.h"
 #include "RectangleSet.h"
 #include "RunHost.h"
@@ -40,8 +41,7 @@ public:
     // Whether the run removes the object by its own lines, given the tables as
     // they are now: every enabled filter must select it.
     bool SelectsForRemoval(const RunOptions& options, const WorldObject& object) const;
-    bool SelectsForRemoval(const RunOptions& options, std::string_view itemCode, int32_t x, int32_t y,
-                           int32_t facet) const;
+    bool SelectsForRemoval(const RunOptions& options, const ObjectFacts& facts) const;
 
     // The run's own failure handling, also used by the Run command for its
     // own steps (a facet text that does not convert).
@@ -96,19 +96,28 @@ private:
         int32_t Facet = 0;
     };
     bool ReadPlainPlace(const LineReader& input, const PlainBlockMarks& marks, PlainPlace& place) const;
+    // What the filters read of the plain block 'bytes' (header first) at 'place'.
+    ObjectFacts PlainFacts(const RunOptions& options, std::string_view bytes, size_t headerSize,
+                           const PlainPlace& place);
     PlainStep PlainObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                            uint32_t& ordinal);
     PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
     bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
     void NoteLateListLoad();
-    // The rectangle list as the run tests it, taken again when a list is
-    // loaded (which changes the generation) and at the start of every run.
+    // The rectangle and property lists as the run tests them, taken again
+    // when a list is loaded (which changes the generation) and at the start
+    // of every run.
     const RectangleSet& Rectangles() const {
-        if (engine_.Filters.Generation() != rectanglesGeneration_) TakeRectangles();
+        if (engine_.Filters.Generation() != rectanglesGeneration_) TakeListCopies();
         return rectangles_;
     }
-    void TakeRectangles() const {
+    JudgeLists Lists() const {
+        const RectangleSet& rectangles = Rectangles();
+        return {engine_.Filters.ItemCodes(), rectangles, properties_, engine_.Filters.FacetNumber};
+    }
+    void TakeListCopies() const {
         rectangles_.Take(engine_.Filters.RectangleList);
+        properties_.Take(engine_.Filters.PropertyList());
         rectanglesGeneration_ = engine_.Filters.Generation();
     }
     Flow OpenFiles(const std::string& inputFileName, const std::string& outputFileName,
@@ -118,9 +127,7 @@ private:
     Flow WriteToOutputs(std::string_view line);
     RunOutcome IndexContents(const RunOptions& options, ContentsIndex& index);
     RunOutcome SkipPreamble(int32_t fileNumber);
-    OwnVerdicts VerdictsOn(const RunOptions& options, const WorldObject& object) const;
-    OwnVerdicts VerdictsOn(const RunOptions& options, std::string_view itemCode, int32_t x, int32_t y,
-                           int32_t facet) const;
+    OwnVerdicts VerdictsOn(const RunOptions& options, const ObjectFacts& facts) const;
     RunOutcome ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
     Flow WriteObject(const WorldObject& object, int32_t fileNumber);
     Flow FinishOutputs();
@@ -158,6 +165,9 @@ private:
         return systemfile::UsableProcessors() >= 4 ? 3 : 0;
     }
     mutable RectangleSet rectangles_;
+    mutable PropertySet properties_;
+    // A plain block seen as an object, for the property filter's reading.
+    WorldObject plainObject_;
     mutable uint64_t rectanglesGeneration_ = 0;
 };
 

@@ -5,19 +5,8 @@
 
 namespace scrubwell {
 
-OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, const WorldObject& object) const {
-    return VerdictsOn(options, object.ItemCode, object.X, object.Y, object.Facet);
-}
-
-OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, std::string_view itemCode, int32_t x, int32_t y,
-                                  int32_t facet) const {
-    const FilterTables& filters = engine_.Filters;
-    OwnVerdicts verdicts;
-    verdicts.ItemSelected = !options.UseItems || filters.IsInItemList(itemCode) == options.ItemsEqual;
-    verdicts.HasPosition = reader_.LastObjectHadPosition();
-    verdicts.PlaceSelected = !options.UseRectangles || Rectangles().Contains(x, y) == options.RectanglesIn;
-    verdicts.FacetSelected = !options.UseFacet || (facet == filters.FacetNumber) == options.FacetEqual;
-    return verdicts;
+OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, const ObjectFacts& facts) const {
+    return OwnVerdictsOf(options, Lists(), facts, reader_.LastObjectHadPosition());
 }
 
 // Passes over the byte order mark and the preamble without copying them.
@@ -53,13 +42,16 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     // The second pass starts from the same inherited position as this one.
     const WorldObject& working = reader_.Working();
     const int32_t startX = working.X, startY = working.Y, startFacet = working.Facet;
-    index.SetStartingPlace(VerdictsOn(options, working).PlaceSelected, VerdictsOn(options, working).FacetSelected);
+    // Only the place is judged: what objects inherit is a place, not a block.
+    const OwnVerdicts starting = VerdictsOn(options, ObjectFacts{{}, startX, startY, startFacet, false, nullptr});
+    index.SetStartingPlace(starting.PlaceSelected, starting.FacetSelected);
     reader_.Attach(firstPassFileNumber_, 0);
     reader_.SetFindSerials(true);
     ParseAhead ahead;
     if (plainBlocks_ && parseAheadWorkers_ > 0) {
         if (LineReader* input = engine_.Files.ReaderOf(firstPassFileNumber_)) {
-            AheadJudge judge{options, engine_.Filters.ItemCodes(), Rectangles(), engine_.Filters.FacetNumber};
+            const JudgeLists lists = Lists();
+            AheadJudge judge{options, lists.Items, lists.Rectangles, lists.Properties, lists.FacetNumber};
             aheadGeneration_ = engine_.Filters.Generation();
             ahead.Start(engine_.Files.PathOf(firstPassFileNumber_), engine_.Files.IdentityOf(firstPassFileNumber_),
                         input->NextUnreadOffset(), parseAheadWorkers_, parseAheadSliceBytes_, judge);
@@ -90,8 +82,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
         reader_.ReadNext(currentObject_);
         if (currentObject_.IsEmpty()) continue;
         ++ReadingCount;
-        index.Add(reader_.LastSerial(), reader_.LastContainer(),
-                  VerdictsOn(options, currentObject_));
+        index.Add(reader_.LastSerial(), reader_.LastContainer(), VerdictsOn(options, FactsOf(currentObject_)));
     }
     currentObject_.Clear();
     engine_.Files.Close(firstPassFileNumber_);

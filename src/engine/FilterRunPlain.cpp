@@ -27,6 +27,17 @@ bool FilterRun::ReadPlainPlace(const LineReader& input, const PlainBlockMarks& m
                                  place.Set, place.X, place.Y, place.Facet);
 }
 
+ObjectFacts FilterRun::PlainFacts(const RunOptions& options, std::string_view bytes, size_t headerSize,
+                                  const PlainPlace& place) {
+    std::string_view header = bytes.substr(0, headerSize);
+    ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, false, nullptr};
+    if (options.UseProperties) {
+        plainObject_.SetBorrowed(bytes, header, true);
+        facts.Lines = &plainObject_;
+    }
+    return facts;
+}
+
 bool FilterRun::RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const {
     const FileTable& files = engine_.Files;
     return files.ReaderOf(inputFileNumber_) == input && files.WriterOf(outputFileNumber_) == output &&
@@ -60,8 +71,9 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         PlainBlockMarks marks;
         if (!input->PeekPlainBlock(marks, false)) return leave(PlainStep::General);
         if (HaltRequested) return leave(PlainStep::Halted);
+        const bool settings = IsSettingsHeader(PlainHeader(*input, marks));
         PlainPlace place;
-        if (!decided && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
+        if (!decided && !settings && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
         host_.PumpEvents();
         if (abandoned_) return leave(PlainStep::Abandoned);
         // Events close files (a list file once loaded, or every file); while
@@ -78,7 +90,7 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         ++ProcessedCount;
         bool remove;
         if (decided) {
-            for (size_t line = 0; line < marks.PositionCount; ++line) {
+            for (size_t line = 0; line < marks.PositionCount && !settings; ++line) {
                 if (LineHoldsComma(input->Buffered().data() + marks.PositionLines[line])) {
                     lastPositioned = marks;
                     break;
@@ -86,10 +98,12 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
             }
             remove = index->Removed(ordinal);
             if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
+        } else if (settings) {
+            reader_.TakePlainPosition(false, 0, 0, 0);
+            remove = false;
         } else {
             reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
-            remove = SelectsForRemoval(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet);
+            remove = SelectsForRemoval(options, PlainFacts(options, bytes, marks.HeaderEnd - 1 - start, place));
         }
         ++ordinal;
         if (remove) ++counts.Removed;
@@ -111,7 +125,10 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
     uint64_t closings = files.Closings();
     for (;;) {
         if (abandoned_) return PlainStep::Abandoned;
-        if (const AheadRecord* record = ahead ? ahead->At(input->NextUnreadOffset()) : nullptr) {
+        // The property filter reads the lines, which a record has not: after a
+        // list load, the blocks are read here again.
+        const bool recordsJudge = !options.UseProperties || engine_.Filters.Generation() == aheadGeneration_;
+        if (const AheadRecord* record = ahead && recordsJudge ? ahead->At(input->NextUnreadOffset()) : nullptr) {
             if (HaltRequested) return PlainStep::Halted;
             host_.PumpEvents();
             if (abandoned_) return PlainStep::Abandoned;
@@ -128,10 +145,12 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
             // A list loaded since the reading ahead began judges from here on.
             OwnVerdicts verdicts;
             if (engine_.Filters.Generation() == aheadGeneration_) {
-                verdicts = {record->ItemSelected, record->PositionSet, record->PlaceSelected, record->FacetSelected};
+                verdicts = {record->ItemSelected, record->PropertySelected, record->PositionSet, record->PlaceSelected,
+                            record->FacetSelected};
             } else {
                 const WorldObject& working = reader_.Working();
-                verdicts = VerdictsOn(options, record->ItemCode(), working.X, working.Y, working.Facet);
+                verdicts = VerdictsOn(options, ObjectFacts{record->ItemCode(), working.X, working.Y, working.Facet,
+                                                           record->Settings, nullptr});
             }
             index.Add(record->SerialValue(), record->ContainerValue(), verdicts);
             continue;
@@ -139,8 +158,9 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
         PlainBlockMarks marks;
         if (!input->PeekPlainBlock(marks, true)) return PlainStep::General;
         if (HaltRequested) return PlainStep::Halted;
+        const bool settings = IsSettingsHeader(PlainHeader(*input, marks));
         PlainPlace place;
-        if (!ReadPlainPlace(*input, marks, place)) return PlainStep::General;
+        if (!settings && !ReadPlainPlace(*input, marks, place)) return PlainStep::General;
         host_.PumpEvents();
         if (abandoned_) return PlainStep::Abandoned;
         if (files.Closings() != closings) {
@@ -148,15 +168,19 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
             closings = files.Closings();
         }
         std::string_view buffered = input->Buffered();
-        std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
-        std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
+        std::optional<uint64_t> serial, container;
+        if (!settings) {
+            serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
+            container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
+        }
         const size_t start = input->NextUnread();
-        std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
         input->TakePlainBlock(marks);
         ++plainBlocksTaken_;
         reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
         ++ReadingCount;
-        index.Add(serial, container, VerdictsOn(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet));
+        ObjectFacts facts = PlainFacts(options, buffered.substr(start, marks.End - start), marks.HeaderEnd - 1 - start, place);
+        facts.Settings = settings;
+        index.Add(serial, container, VerdictsOn(options, facts));
     }
 }
 

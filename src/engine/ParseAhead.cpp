@@ -9,6 +9,7 @@
 #include "ContainerSerial.h"
 #include "LineEnds.h"
 #include "LineReader.h"
+#include "ObjectJudge.h"
 
 namespace scrubwell {
 
@@ -20,27 +21,42 @@ constexpr std::string_view kBlockStart = "\n\r\n[";
 
 // The record of the plain block 'marks' describe, or false when the run's
 // thread must read it (a position line to convert, a long item code).
-bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const AheadJudge& judge, AheadRecord& record) {
+// 'lines' is the worker's own, for the property filter's reading.
+bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const AheadJudge& judge, WorldObject& lines,
+              AheadRecord& record) {
     const std::string_view buffered = reader.Buffered();
     const size_t start = reader.NextUnread();
-    if (!ReadPositionLinesWide(buffered, std::span<const size_t>(marks.PositionLines, marks.PositionCount),
+    const std::string_view header = PlainHeader(reader, marks);
+    record.Settings = IsSettingsHeader(header);
+    if (!record.Settings &&
+        !ReadPositionLinesWide(buffered, std::span<const size_t>(marks.PositionLines, marks.PositionCount),
                                record.PositionSet, record.X, record.Y, record.Facet)) {
         return false;
     }
-    std::string_view code = ItemCodeOfWide(buffered.substr(start, marks.HeaderEnd - 1 - start));
+    std::string_view code = ItemCodeOfWide(header);
     if (code.size() > sizeof record.Code) return false;
     if (!code.empty()) std::memcpy(record.Code, code.data(), code.size());
     record.CodeSize = static_cast<uint8_t>(code.size());
-    std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
-    std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
-    record.HasSerial = serial.has_value();
-    record.Serial = serial.value_or(0);
-    record.HasContainer = container.has_value();
-    record.Container = container.value_or(0);
-    const RunOptions& options = judge.Options;
-    record.ItemSelected = !options.UseItems || judge.Items.Contains(code) == options.ItemsEqual;
-    record.PlaceSelected = !options.UseRectangles || judge.Rectangles.Contains(record.X, record.Y) == options.RectanglesIn;
-    record.FacetSelected = !options.UseFacet || (record.Facet == judge.FacetNumber) == options.FacetEqual;
+    if (!record.Settings) {
+        std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
+        std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
+        record.HasSerial = serial.has_value();
+        record.Serial = serial.value_or(0);
+        record.HasContainer = container.has_value();
+        record.Container = container.value_or(0);
+    }
+    ObjectFacts facts{code, record.X, record.Y, record.Facet, record.Settings, nullptr};
+    if (judge.Options.UseProperties) {
+        lines.SetBorrowed(buffered.substr(start, marks.End - start), header, true);
+        facts.Lines = &lines;
+    }
+    const OwnVerdicts verdicts = OwnVerdictsOf(
+        judge.Options, JudgeLists{judge.Items, judge.Rectangles, judge.Properties, judge.FacetNumber}, facts,
+        record.PositionSet);
+    record.ItemSelected = verdicts.ItemSelected;
+    record.PropertySelected = verdicts.PropertySelected;
+    record.PlaceSelected = verdicts.PlaceSelected;
+    record.FacetSelected = verdicts.FacetSelected;
     record.Length = static_cast<uint32_t>(marks.End - start);
     record.Lines = static_cast<uint32_t>(marks.Lines);
     return true;
@@ -152,6 +168,7 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
         skip = found + kBlockStart.size() - 1;
     }
     if (reader.SkipBytes(skip, 0)) return;
+    WorldObject lines;
     for (size_t taken = 0;; ++taken) {
         const uint64_t offset = readFrom + reader.NextUnreadOffset();
         if (offset >= sliceEnd) return;
@@ -168,7 +185,7 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
         }
         AheadRecord record;
         record.Offset = offset;
-        if (plain && RecordOf(reader, marks, judge_, record)) {
+        if (plain && RecordOf(reader, marks, judge_, lines, record)) {
             reader.TakePlainBlock(marks);
             records.push_back(record);
             continue;

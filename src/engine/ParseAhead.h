@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "FilterTables.h"
+#include "PropertyMatch.h"
 #include "RectangleSet.h"
 #include "RunOptions.h"
 #include "SystemFile.h"
@@ -34,6 +35,7 @@ struct AheadJudge {
     RunOptions Options;
     ItemCodeSet Items;
     RectangleSet Rectangles;
+    PropertySet Properties;
     int32_t FacetNumber = 0;
 };
 
@@ -47,11 +49,13 @@ struct AheadRecord {
     int32_t X = 0;
     int32_t Y = 0;
     int32_t Facet = 0;
+    bool Settings = false;  // a settings block: no position, serials or verdicts
     bool PositionSet = false;
     bool HasSerial = false;
     bool HasContainer = false;
     // The judge's verdicts on the item code and, when PositionSet, the place.
     bool ItemSelected = false;
+    bool PropertySelected = false;
     bool PlaceSelected = false;
     bool FacetSelected = false;
     uint8_t CodeSize = 0;

@@ -14,6 +14,8 @@ RefusalMessage RefusalMessageOf(Refusal refusal) {
             return {"You didn't specify any rectangles, but you chose to use them as a filter.", "nooOOO!!!"};
         case Refusal::NoItems:
             return {"You didn't specify any items, but you chose to use them as a filter.", "nooOOO!!!"};
+        case Refusal::NoProperties:
+            return {"You didn't specify any properties, but you chose to use them as a filter.", "nooOOO!!!"};
         case Refusal::NoFilter:
             return {"You didn't chose any filters.", "Is teh duh...."};
     }
@@ -37,6 +39,12 @@ std::string ItemSummaryLine(const RunOptions& options) {
     if (!options.UseItems) return "Not filtering items....";
     return options.ItemsEqual ? "Filtering item where value is equal to list values."
                               : "Filtering item where value is NOT equal to list values.";
+}
+
+std::string PropertySummaryLine(const RunOptions& options) {
+    if (!options.UseProperties) return {};
+    return options.PropertiesEqual ? "Filtering properties where value is equal to list values."
+                                   : "Filtering properties where value is NOT equal to list values.";
 }
 
 namespace {
@@ -89,11 +97,19 @@ RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTa
         options.UseItems = true;
         options.ItemsEqual = request.ItemsEqual;
     }
-    if (!options.UseFacet && !options.UseRectangles && !options.UseItems) return Refuse(host, Refusal::NoFilter);
+    if (request.PropertiesChecked) {
+        if (filters.PropertyList()[0].Name.empty()) return Refuse(host, Refusal::NoProperties);
+        options.UseProperties = true;
+        options.PropertiesEqual = request.PropertiesEqual;
+    }
+    if (!options.UseFacet && !options.UseRectangles && !options.UseItems && !options.UseProperties) {
+        return Refuse(host, Refusal::NoFilter);
+    }
 
     host.AppendStatus(FacetSummaryLine(options, request.FacetText));
     host.AppendStatus(RectangleSummaryLine(options));
     host.AppendStatus(ItemSummaryLine(options));
+    if (options.UseProperties) host.AppendStatus(PropertySummaryLine(options));
     options.ContentsFollow = request.ContentsFollow;
     if (options.ContentsFollow) host.AppendStatus("Contents follow their holder.");
     host.AppendStatus("Passed validation.");

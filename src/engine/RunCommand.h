@@ -21,6 +21,8 @@ struct RunRequest {
     bool RectanglesIn = false;
     bool ItemsChecked = false;
     bool ItemsEqual = false;
+    bool PropertiesChecked = false;
+    bool PropertiesEqual = false;
     // Held objects (CONT=) are judged with what holds them; off gives each
     // object's own lines alone, as older releases did.
     bool ContentsFollow = true;
@@ -29,7 +31,7 @@ struct RunRequest {
     std::string RemovedFileName{};
 };
 
-enum class Refusal { NoFiles, NoFacet, NoRectangles, NoItems, NoFilter };
+enum class Refusal { NoFiles, NoFacet, NoRectangles, NoItems, NoProperties, NoFilter };
 
 struct RefusalMessage {
     std::string_view Text;
@@ -52,6 +54,8 @@ public:
 std::string FacetSummaryLine(const RunOptions& options, const std::string& facetText);
 std::string RectangleSummaryLine(const RunOptions& options);
 std::string ItemSummaryLine(const RunOptions& options);
+// Empty while the property filter is off: no line is appended then.
+std::string PropertySummaryLine(const RunOptions& options);
 
 RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTables& filters, RunCommandHost& host);
 

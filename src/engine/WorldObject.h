@@ -33,6 +33,10 @@ public:
         const auto& [start, length] = Spans()[static_cast<size_t>(slot)];
         return source_.substr(start, length);
     }
+    // Line(0), found without looking for the other lines.
+    std::string_view Header() const {
+        return hasHeader_ ? source_.substr(header_.first, header_.second) : std::string_view();
+    }
     int32_t LineCount() const { return hasHeader_ ? static_cast<int32_t>(Spans().size()) - 1 : 0; }
     bool IsEmpty() const { return !hasHeader_; }
 

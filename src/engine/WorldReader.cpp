@@ -243,6 +243,9 @@ void WorldReader::ReadNext(WorldObject& target) {
     } else {
         target.ItemCode.assign(ItemCodeOf(header));
     }
+    // A settings block holds no position, serial or reference to a holder.
+    // Judged here: the block read may move the buffer the header is in.
+    const bool settings = IsSettingsHeader(header);
     size_t headerOffset = static_cast<size_t>(header.data() - headerLine.data());
     bool headerAsWritten = header.size() == headerLine.size() && input->LastLineEndedWithCrLf();
 
@@ -255,7 +258,8 @@ void WorldReader::ReadNext(WorldObject& target) {
         return;
     }
     const BlockRead& read = block.value();
-    if (findSerials_) {
+    if (settings) positionLines_.clear();
+    if (findSerials_ && !settings) {
         lastSerial_ = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
         lastContainer_ = SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
     }

@@ -13,6 +13,8 @@ constexpr std::string_view kItemsOpen = "<ITEMS>";
 constexpr std::string_view kItemsClose = "</ITEMS>";
 constexpr std::string_view kRectanglesOpen = "<RECTANGLES>";
 constexpr std::string_view kRectanglesClose = "</RECTANGLES>";
+constexpr std::string_view kPropertiesOpen = "<PROPERTIES>";
+constexpr std::string_view kPropertiesClose = "</PROPERTIES>";
 
 bool BeginsWithTag(std::string_view line) { return !line.empty() && line.front() == '<'; }
 
@@ -22,8 +24,10 @@ class ListLines {
 public:
     ListLines(fileHandler& handler, int32_t fileNumber) : handler_(handler), fileNumber_(fileNumber) {}
 
+    Result<bool> AtEnd() { return handler_.AtEnd(fileNumber_); }
+
     Result<std::string> Next() {
-        Result<bool> atEnd = handler_.AtEnd(fileNumber_);
+        Result<bool> atEnd = AtEnd();
         if (!atEnd) return atEnd.failure();
         if (atEnd.value()) {
             return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(LineNumber()) + " of " +
@@ -104,6 +108,51 @@ Status ReadRectangles(ListLines& lines, RectangleTable& rectangles, const std::s
     }
 }
 
+// Earlier releases wrote nothing after the rectangles and read nothing
+// there, so whatever stands there is passed over until the properties'
+// opening tag: only that tag tells the section from such text. A file that
+// ends before it has no properties.
+Status ReadProperties(ListLines& lines, PropertyTable& properties, const std::string& path) {
+    for (;;) {
+        Result<bool> atEnd = lines.AtEnd();
+        if (!atEnd) return atEnd.failure();
+        if (atEnd.value()) return std::nullopt;
+        Result<std::string> line = lines.Next();
+        if (!line) return line.failure();
+        if (line.value() == kPropertiesOpen) break;
+    }
+    int32_t slot = 0;
+    Result<std::string> current = lines.Next();
+    for (;;) {
+        if (!current) return current.failure();
+        if (current.value() == kPropertiesClose) return std::nullopt;
+        if (!BeginsWithTag(current.value())) {
+            if (slot >= kTableSlots) return TableFull("properties", lines.LineNumber(), path);
+            FilterProperty& property = properties[static_cast<size_t>(slot)];
+            property.Name = std::move(current.value());
+            Result<std::string> entry = lines.Next();
+            if (!entry) return entry.failure();
+            property.Entry = std::move(entry.value());
+            ++slot;
+        }
+        current = lines.Next();
+    }
+}
+
+// Written only when there are entries, so a list without any is byte for
+// byte what earlier releases wrote.
+Status WriteProperties(fileHandler& out, int32_t fileNumber, const PropertyTable& properties) {
+    if (properties[0].Name.empty()) return std::nullopt;
+    auto write = [&](std::string_view text) { return out.WriteNextLine(text, fileNumber); };
+    if (Status failed = write(kPropertiesOpen)) return failed;
+    for (const FilterProperty& property : properties) {
+        if (property.Name.empty()) break;
+        if (Status failed = write(property.Name)) return failed;
+        if (Status failed = write(property.Entry)) return failed;
+    }
+    return write(kPropertiesClose);
+}
+
 Status WriteTables(fileHandler& out, int32_t fileNumber, const RectangleTable& rectangles, const ItemTable& items) {
     auto write = [&](std::string_view text) { return out.WriteNextLine(text, fileNumber); };
     if (Status failed = write(kItemsOpen)) return failed;
@@ -126,10 +175,11 @@ Status WriteTables(fileHandler& out, int32_t fileNumber, const RectangleTable& r
 
 }  // namespace
 
-Status ReadListFile(const std::string& path, RectangleTable& rectangles, ItemTable& items, fileHandler& readHandler,
-                    StatusSink& status) {
+Status ReadListFile(const std::string& path, RectangleTable& rectangles, ItemTable& items, PropertyTable& properties,
+                    fileHandler& readHandler, StatusSink& status) {
     EmptyTable(rectangles);
     EmptyTable(items);
+    EmptyTable(properties);
     readHandler.SetFileName(path);
     Result<int32_t> opened = readHandler.OpenFile();
     Status failed;
@@ -139,6 +189,7 @@ Status ReadListFile(const std::string& path, RectangleTable& rectangles, ItemTab
         ListLines lines(readHandler, opened.value());
         failed = ReadItems(lines, items, path);
         if (!failed) failed = ReadRectangles(lines, rectangles, path);
+        if (!failed) failed = ReadProperties(lines, properties, path);
         readHandler.CloseFile(opened.value());
     }
     if (failed) status.ReportFailure(*failed, FailingPart::ListLoading);
@@ -146,7 +197,7 @@ Status ReadListFile(const std::string& path, RectangleTable& rectangles, ItemTab
 }
 
 Status WriteListFile(const std::string& path, const RectangleTable& rectangles, const ItemTable& items,
-                     fileHandler& writeHandler, StatusSink& status) {
+                     const PropertyTable& properties, fileHandler& writeHandler, StatusSink& status) {
     writeHandler.SetFileName(path);
     Result<int32_t> opened = writeHandler.OpenFileForWrite();
     Status failed;
@@ -154,6 +205,7 @@ Status WriteListFile(const std::string& path, const RectangleTable& rectangles, 
         failed = opened.failure();
     } else {
         failed = WriteTables(writeHandler, opened.value(), rectangles, items);
+        if (!failed) failed = WriteProperties(writeHandler, opened.value(), properties);
         Status closed = writeHandler.CloseWriteFile(opened.value());
         if (!failed) failed = closed;
     }

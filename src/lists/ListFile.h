@@ -1,6 +1,7 @@
 #pragma once
 // List files (*.LST): an items section of name and code lines, then a
-// rectangles section of name, X1, X2, Y1, Y2 lines.
+// rectangles section of name, X1, X2, Y1, Y2 lines, then, when the list has
+// property entries, a properties section of name and KEY=PATTERN lines.
 
 #include <string>
 
@@ -11,15 +12,15 @@
 
 namespace scrubwell {
 
-// Empties both tables, then fills them from the file. A failure is reported to
+// Empties the tables, then fills them from the file. A failure is reported to
 // 'status' with the list-loading line, the file is closed, and the tables keep
 // what was read before it; the failure is also returned.
 Status ReadListFile(const std::string& path, RectangleTable& rectangles, ItemTable& items,
-                    fileHandler& readHandler, StatusSink& status);
+                    PropertyTable& properties, fileHandler& readHandler, StatusSink& status);
 
-// Creates or replaces the file and writes both tables; a failure is reported
+// Creates or replaces the file and writes the tables; a failure is reported
 // with the list-saving line and returned.
 Status WriteListFile(const std::string& path, const RectangleTable& rectangles, const ItemTable& items,
-                     fileHandler& writeHandler, StatusSink& status);
+                     const PropertyTable& properties, fileHandler& writeHandler, StatusSink& status);
 
 }  // namespace scrubwell

@@ -17,8 +17,10 @@ QString LoadListIntoProgramTables(ProgramState& state, CommonDialog& cdlgMain, Q
     if (path.isEmpty()) return path;
     FilterTables& filters = state.Engine.Filters;
     Status failed = ReadListFile(ToEnginePath(path), filters.RectangleList, filters.MutableItemList(),
-                                 state.Engine.ReadHandler, state);
-    if (!failed) state.AppendStatus(LoadedListLine(filters.RectangleList, filters.ItemList(), path));
+                                 filters.MutablePropertyList(), state.Engine.ReadHandler, state);
+    if (!failed) {
+        state.AppendStatus(LoadedListLine(filters.RectangleList, filters.ItemList(), filters.PropertyList(), path));
+    }
     return path;
 }
 

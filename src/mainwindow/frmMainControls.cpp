@@ -94,7 +94,7 @@ void frmMain::BuildControls() {
     optPropertyIn = Place<QRadioButton>(frmProperties, "optPropertyIn", QStringLiteral("Equal To"),
                                         TwipsRect(120, 600, 1095, 255));
     optPropertyNotIn = Place<QRadioButton>(frmProperties, "optPropertyNotIn", QStringLiteral("Not Equal To"),
-                                           TwipsRect(1200, 600, 1335, 255));
+                                           TwipsRect(1440, 600, 1335, 255));
 
     lblInfo = Place<QLabel>(client, "lblInfo", FirstInfoLine(), TwipsRect(480, 240, 3135, 255));
     txtInfo = new StatusTextBox(client);

@@ -87,8 +87,9 @@ std::string UsageText() {
 // The options as the manual page lists them: --help gives each its own line.
 const std::vector<std::string> kEveryOption = {
     "--input=FILE",          "--output=FILE",           "--list=FILE.LST",
-    "--item=CODE",           "--rect=NAME:X1,Y1,X2,Y2", "--items=equal|not-equal",
-    "--rectangles=in|not-in", "--facet=NUMBER",         "--facet-sense=in|not-in",
+    "--item=CODE",           "--rect=NAME:X1,Y1,X2,Y2", "--property=KEY=PATTERN",
+    "--items=equal|not-equal", "--rectangles=in|not-in", "--properties=equal|not-equal",
+    "--facet=NUMBER",        "--facet-sense=in|not-in",
     "--contents=follow|own-lines", "--removed=FILE",    "--quiet",
     "--progress",            "--no-progress",           "--version",
     "--help"};

@@ -236,7 +236,7 @@ TEST_P(HalfTest, EditAndDeleteWithoutASelectedRowDoNothing) {
     OpenWith(2);
     Select(H().List, 0);
     // Loading empties the list boxes but leaves the buttons enabled.
-    AnswerDialog(WriteListFile("other.lst", ListFileText(NumberedItems(1), NumberedRectangles(1))));
+    AnswerDialog(WriteListFile("other.lst", ListFileText(NumberedItems(1), NumberedRectangles(1), NumberedProperties(1))));
     Menu("mnuLoad")->trigger();
     ASSERT_TRUE(EditDeleteEnabled());
     ASSERT_EQ(SelectedRow(H().List), -1);

@@ -46,8 +46,10 @@ inline FilterRectangle Rect(const std::string& name, int32_t x1, int32_t y1, int
 inline FilterItem Item(const std::string& name, const std::string& code) { return FilterItem{name, code}; }
 inline FilterProperty Prop(const std::string& name, const std::string& entry) { return FilterProperty{name, entry}; }
 
-// A list file as the writer lays it out.
-inline std::string ListFileText(const std::vector<FilterItem>& items, const std::vector<FilterRectangle>& rectangles) {
+// A list file as the writer lays it out; the properties section only when
+// there are properties.
+inline std::string ListFileText(const std::vector<FilterItem>& items, const std::vector<FilterRectangle>& rectangles,
+                                const std::vector<FilterProperty>& properties = {}) {
     std::string text = "<ITEMS>\r\n";
     for (const FilterItem& item : items) text += item.Name + "\r\n" + item.Code + "\r\n";
     text += "</ITEMS>\r\n<RECTANGLES>\r\n";
@@ -55,7 +57,11 @@ inline std::string ListFileText(const std::vector<FilterItem>& items, const std:
         text += r.Name + "\r\n" + std::to_string(r.X1) + "\r\n" + std::to_string(r.X2) + "\r\n" +
                 std::to_string(r.Y1) + "\r\n" + std::to_string(r.Y2) + "\r\n";
     }
-    return text + "</RECTANGLES>\r\n";
+    text += "</RECTANGLES>\r\n";
+    if (properties.empty()) return text;
+    text += "<PROPERTIES>\r\n";
+    for (const FilterProperty& property : properties) text += property.Name + "\r\n" + property.Entry + "\r\n";
+    return text + "</PROPERTIES>\r\n";
 }
 
 inline std::vector<FilterRectangle> NumberedRectangles(int count) {

@@ -90,7 +90,7 @@ TEST_F(FilterRunEndingTest, ListFileLoadedDuringTheRunDecidesFromTheNextObjectOn
         if (run.ProcessedCount != 2 || loaded) return;
         loaded = true;
         EXPECT_FALSE(ReadListFile(listPath, engine.Filters.RectangleList, engine.Filters.MutableItemList(),
-                                  engine.ReadHandler, host));
+                                  engine.Filters.MutablePropertyList(), engine.ReadHandler, host));
     };
     ASSERT_EQ(RunOn(kFiveObjects, kItemsEqual), RunOutcome::Completed);
     EXPECT_TRUE(loaded);

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListFileFixture, MissingFileGives53AndEmptyTables) {
     rectangles[0] = {"Old", 1, 1, 1, 1};
     items[0] = {"Old", "i_old"};
-    Status failed = ReadListFile(dir.File("missing.LST"), rectangles, items, readHandler, host);
+    Status failed = ReadListFile(dir.File("missing.LST"), rectangles, items, properties, readHandler, host);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->Number, kFileNotFound);
     ExpectReport(kFileNotFound, scrubwell::testing::kLoadingLine);
@@ -146,7 +146,7 @@ TEST_F(ListFileFixture, MissingFileGives53AndEmptyTables) {
 }
 
 TEST_F(ListFileFixture, FolderAsListFileGives75) {
-    Status failed = ReadListFile(dir.Path().string(), rectangles, items, readHandler, host);
+    Status failed = ReadListFile(dir.Path().string(), rectangles, items, properties, readHandler, host);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->Number, kPathFileAccessError);
     ExpectReport(kPathFileAccessError, scrubwell::testing::kLoadingLine);

@@ -17,7 +17,7 @@ using scrubwell::testing::WriteBytes;
 
 class ListFileWriteTest : public ListFileFixture {
 protected:
-    Status Write() { return WriteListFile(path, rectangles, items, writeHandler, host); }
+    Status Write() { return WriteListFile(path, rectangles, items, properties, writeHandler, host); }
 };
 
 TEST_F(ListFileWriteTest, EmptyTablesGiveFourLines) {
@@ -34,7 +34,7 @@ TEST_F(ListFileWriteTest, RectangleIsWrittenWithBothXBoundsFirst) {
               CrLf({"<ITEMS>", "</ITEMS>", "<RECTANGLES>", "Town", "100", "300", "200", "400", "</RECTANGLES>"}));
     RectangleTable readBack{};
     ItemTable readItems{};
-    ASSERT_FALSE(ReadListFile(path, readBack, readItems, readHandler, host));
+    ASSERT_FALSE(ReadListFile(path, readBack, readItems, properties, readHandler, host));
     EXPECT_EQ(readBack[0], rectangles[0]);
 }
 
@@ -77,7 +77,7 @@ TEST_F(ListFileWriteTest, FullTablesComeBackTheSame) {
     RectangleTable writtenRectangles = rectangles;
     ItemTable writtenItems = items;
     ASSERT_FALSE(Write());
-    ASSERT_FALSE(ReadListFile(path, rectangles, items, readHandler, host));
+    ASSERT_FALSE(ReadListFile(path, rectangles, items, properties, readHandler, host));
     EXPECT_TRUE(rectangles == writtenRectangles);
     EXPECT_TRUE(items == writtenItems);
     EXPECT_TRUE(host.Status.empty());

@@ -51,7 +51,8 @@ protected:
         WriteBytes(path, bytes);
         rectangles[3] = {"Leftover", 1, 2, 3, 4};
         items[7] = {"Leftover", "i_left"};
-        return ReadListFile(path, rectangles, items, readHandler, host);
+        properties[5] = {"Leftover", "TYPE=t_left"};
+        return ReadListFile(path, rectangles, items, properties, readHandler, host);
     }
 
     void ExpectReport(int32_t number, std::string_view partLine) const {
@@ -70,6 +71,7 @@ protected:
     RecordingHost host;
     RectangleTable rectangles{};
     ItemTable items{};
+    PropertyTable properties{};
 };
 
 constexpr std::string_view kLoadingLine = "Error in list loading module.  Pffft....";

@@ -1,0 +1,77 @@
+#pragma once
+// How the filters judge one object by its own lines and its place: the one
+// set of rules that the run's decision, the first pass of a run whose
+// contents follow their holder and the threads reading ahead of that pass
+// all apply, each with the lists as it took them.
+
+#include <cstdint>
+#include <string_view>
+
+#include "BlockText.h"
+#include "ContentsIndex.h"
+#include "FilterTables.h"
+#include "PropertyMatch.h"
+#include "RectangleSet.h"
+#include "RunOptions.h"
+#include "WorldObject.h"
+
+namespace scrubwell {
+
+struct JudgeLists {
+    const ItemCodeSet& Items;
+    const RectangleSet& Rectangles;
+    const PropertySet& Properties;
+    int32_t FacetNumber = 0;
+};
+
+// What the filters read of one object.
+struct ObjectFacts {
+    std::string_view ItemCode;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Facet = 0;
+    bool Settings = false;               // a settings block: no filter selects it
+    const WorldObject* Lines = nullptr;  // its lines; needed while the property filter is on
+};
+
+inline ObjectFacts FactsOf(const WorldObject& object) {
+    return {object.ItemCode, object.X, object.Y, object.Facet, IsSettingsHeader(object.Header()), &object};
+}
+
+// The property filter's verdict: true when it selects the object (or is off).
+inline bool PropertySelects(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
+    if (!options.UseProperties) return true;
+    return (facts.Lines != nullptr && lists.Properties.ObjectMatches(*facts.Lines)) == options.PropertiesEqual;
+}
+
+// Whether every filter that is on selects the object; with none on, none
+// does. The property filter, which reads every line, is asked last.
+inline bool SelectedByEveryFilter(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
+    if (facts.Settings) return false;
+    if (options.UseItems && lists.Items.Contains(facts.ItemCode) != options.ItemsEqual) return false;
+    if (options.UseRectangles && lists.Rectangles.Contains(facts.X, facts.Y) != options.RectanglesIn) return false;
+    if (options.UseFacet && (facts.Facet == lists.FacetNumber) != options.FacetEqual) return false;
+    if (!PropertySelects(options, lists, facts)) return false;
+    return options.UseItems || options.UseRectangles || options.UseFacet || options.UseProperties;
+}
+
+// Each filter's verdict on its own, as a run whose contents follow their
+// holder needs them. The index ands the item and property verdicts, so the
+// property filter is asked only when the item filter selects the object.
+inline OwnVerdicts OwnVerdictsOf(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts,
+                                 bool hasPosition) {
+    OwnVerdicts verdicts;
+    if (facts.Settings) {
+        verdicts.ItemSelected = verdicts.PropertySelected = verdicts.PlaceSelected = verdicts.FacetSelected = false;
+        verdicts.HasPosition = false;
+        return verdicts;
+    }
+    verdicts.ItemSelected = !options.UseItems || lists.Items.Contains(facts.ItemCode) == options.ItemsEqual;
+    verdicts.PropertySelected = verdicts.ItemSelected && PropertySelects(options, lists, facts);
+    verdicts.HasPosition = hasPosition;
+    verdicts.PlaceSelected = !options.UseRectangles || lists.Rectangles.Contains(facts.X, facts.Y) == options.RectanglesIn;
+    verdicts.FacetSelected = !options.UseFacet || (facts.Facet == lists.FacetNumber) == options.FacetEqual;
+    return verdicts;
+}
+
+}  // namespace scrubwell
