@@ -9,6 +9,7 @@
 #include <QTest>
 #include <limits>
 
+#include "AccessKeys.h"
 #include "EditorFixture.h"
 #include "FileDialog.h"
 #include "LoadListCommand.h"
@@ -76,6 +77,13 @@ TEST_F(EditorTest, EveryControlCarriesItsNameAndCaption) {
     EXPECT_EQ(entries[3]->text(), QStringLiteral("&Close Window"));
     for (QAction* entry : entries) EXPECT_TRUE(entry->shortcut().isEmpty());
     for (const char* line : {"Line1", "Line2"}) EXPECT_EQ(Find<QFrame>(line)->frameShape(), QFrame::VLine) << line;
+}
+
+TEST_F(EditorTest, NoTwoControlsShareAnAccessKey) {
+    Open();
+    for (const auto& [key, owners] : fakes::AccessKeysOf(*editor)) {
+        EXPECT_EQ(owners.size(), 1u) << "Alt+" << QString(key).toStdString();
+    }
 }
 
 // The next widget that the Tab key reaches.

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include "AccessKeys.h"
 #include "MainWindowFixture.h"
 #include "SmallScreen.h"
 
@@ -142,6 +143,20 @@ TEST_F(MainWindowTest, TabKeyVisitsTheControlsInTableOrder) {
         current = current->nextInFocusChain();
     } while (current != Find<QWidget>("txtInfo") && visited.size() < expected.size());
     EXPECT_EQ(visited, expected);
+}
+
+// Alt+letter reaches one control. "&Halt" and the Help menu share H, and the
+// menu gives its key up while a run is going (see WindowRunHost).
+TEST_F(MainWindowTest, NoTwoControlsShareAnAccessKey) {
+    Open();
+    for (const auto& [key, owners] : fakes::AccessKeysOf(*window)) {
+        if (key == QLatin1Char('H')) {
+            EXPECT_LE(owners.size(), 2u);
+            continue;
+        }
+        EXPECT_EQ(owners.size(), 1u) << "Alt+" << QString(key).toStdString() << " is held by "
+                                     << QStringList(owners.begin(), owners.end()).join(", ").toStdString();
+    }
 }
 
 struct MenuEntry {
