@@ -17,9 +17,8 @@ void frmEditor::ShowNotice(const QString& text) {
     platform_.MessageBoxes.Show(this, MessageRequest{text, kNoticeTitle, MessageIcon::Information, MessageButtons::Ok});
 }
 
-// The fields are checked before anything changes: a full table first
-// (filling in the fields would not help), then empty fields, then whether
-// the fields make a record at all.
+// The fields are checked before anything changes: empty fields first, then
+// whether the fields make a record at all.
 template <typename Record>
 std::optional<Record> frmEditor::RecordOfFields(const EditorHalf& half, FromFields<Record> fromFields,
                                                 const QString& refusedText) {
@@ -36,6 +35,7 @@ std::optional<Record> frmEditor::RecordOfFields(const EditorHalf& half, FromFiel
 template <typename Record>
 void frmEditor::AddEntry(const EditorHalf& half, Table<Record>& table, FromFields<Record> fromFields,
                          const QString& refusedText) {
+    // A full table is told first: filling in the fields would not help.
     if (half.List->count() >= kTableSlots) return ShowNotice(kListFullText);
     std::optional<Record> record = RecordOfFields(half, fromFields, refusedText);
     if (!record) return;
