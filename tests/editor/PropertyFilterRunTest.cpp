@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QTest>
+#include <algorithm>
 
 #include "EditorFixture.h"
 #include "MainWindowFixture.h"
