@@ -32,13 +32,20 @@ inline std::string_view ItemCodeOf(std::string_view header) {
 // and none of its lines is a position, a serial or a reference to a holder.
 // 'header' is the trimmed header line.
 inline bool IsSettingsHeader(std::string_view header) {
-    constexpr std::string_view kObjectStart = "[WORLD";
-    if (header.size() < kObjectStart.size() || header[0] != '[') return true;
-    for (size_t i = 1; i < kObjectStart.size(); ++i) {
-        // Letters only: clearing the bit of small letters is exact for them.
-        if ((static_cast<unsigned char>(header[i]) & 0xDFu) != static_cast<unsigned char>(kObjectStart[i])) return true;
+    // "[WORLD" compared as one word of its six bytes: clearing the bit that
+    // makes a letter small is exact for letters, and the '[' is compared
+    // whole. Headers are nearly always long enough for an eight-byte read.
+    constexpr uint64_t kObjectStart = 0x444C524F575Bull;  // "[WORLD", first byte lowest
+    constexpr uint64_t kMask = 0xDFDFDFDFDFFFull;
+    uint64_t word = 0;
+    if (header.size() >= 8) {
+        std::memcpy(&word, header.data(), 8);
+    } else if (header.size() >= 6) {
+        std::memcpy(&word, header.data(), 6);
+    } else {
+        return true;
     }
-    return false;
+    return (word & kMask) != kObjectStart;
 }
 
 enum class PlainPosition { Set, Ordinary, NeedsConversion };
@@ -189,30 +196,6 @@ inline bool ReadPositionLinesWide(std::string_view bytes, std::span<const size_t
         set = set || *read == PlainPosition::Set;
     }
     return true;
-}
-
-// Whether the line at 'line' holds a comma: a position line without one sets
-// nothing. kWideReadBytes from the line's start must be readable.
-inline bool LineHoldsComma(const char* line) {
-#if defined(__SSE2__)
-    auto maskOf = [&](char wanted) {
-        const __m128i byte = _mm_set1_epi8(wanted);
-        auto half = [&](const char* at) {
-            return static_cast<uint32_t>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), byte)));
-        };
-        return half(line) | (half(line + 16) << 16);
-    };
-    const uint32_t lineFeeds = maskOf('\n');
-    if (lineFeeds != 0) {
-        const uint32_t beforeEnd = (1u << __builtin_ctz(lineFeeds)) - 1;
-        return (maskOf(',') & beforeEnd) != 0;
-    }
-#endif
-    for (;; ++line) {
-        if (*line == ',') return true;
-        if (*line == '\n') return false;
-    }
 }
 
 // ItemCodeOf for a header of which kWideReadBytes are readable from its start.

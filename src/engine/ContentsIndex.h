@@ -45,6 +45,9 @@ public:
 
     uint32_t ObjectCount() const { return objectCount_; }
     bool Removed(uint32_t ordinal) const { return (flags_[ordinal] & kRemoved) != 0; }
+    // Whether a position line of the object set the position, as the first
+    // pass read it (never so in a settings block).
+    bool HadPosition(uint32_t ordinal) const { return (flags_[ordinal] & kHasPosition) != 0; }
     // Removed because its holder was.
     bool WentWithHolder(uint32_t ordinal) const { return (flags_[ordinal] & kWentWithHolder) != 0; }
 

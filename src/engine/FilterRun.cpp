@@ -16,12 +16,6 @@ bool FilterRun::SelectsForRemoval(const RunOptions& options, const WorldObject& 
     return SelectsForRemoval(options, FactsOf(object));
 }
 
-// Each enabled filter selects in its own sense; the object goes only when all
-// of them agree.
-bool FilterRun::SelectsForRemoval(const RunOptions& options, const ObjectFacts& facts) const {
-    return SelectedByEveryFilter(options, Lists(), facts);
-}
-
 void FilterRun::CloseRunFiles() {
     FileTable& files = engine_.Files;
     for (int32_t* number : {&inputFileNumber_, &firstPassFileNumber_, &outputFileNumber_, &removedFileNumber_}) {

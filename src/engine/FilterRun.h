@@ -41,7 +41,10 @@ public:
     // Whether the run removes the object by its own lines, given the tables as
     // they are now: every enabled filter must select it.
     bool SelectsForRemoval(const RunOptions& options, const WorldObject& object) const;
-    bool SelectsForRemoval(const RunOptions& options, const ObjectFacts& facts) const;
+    // Inline: the plain scan asks it for nearly every object of a file.
+    bool SelectsForRemoval(const RunOptions& options, const ObjectFacts& facts) const {
+        return SelectedByEveryFilter(options, Lists(), facts);
+    }
 
     // The run's own failure handling, also used by the Run command for its
     // own steps (a facet text that does not convert).
@@ -96,9 +99,9 @@ private:
         int32_t Facet = 0;
     };
     bool ReadPlainPlace(const LineReader& input, const PlainBlockMarks& marks, PlainPlace& place) const;
-    // What the filters read of the plain block 'bytes' (header first) at 'place'.
-    ObjectFacts PlainFacts(const RunOptions& options, std::string_view bytes, size_t headerSize,
-                           const PlainPlace& place);
+    // The plain block 'bytes' (its header first) as an object, for the
+    // property filter to read its lines; valid until the next call.
+    const WorldObject* PlainLines(std::string_view bytes, std::string_view header);
     PlainStep PlainObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                            uint32_t& ordinal);
     PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);

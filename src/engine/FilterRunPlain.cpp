@@ -27,15 +27,9 @@ bool FilterRun::ReadPlainPlace(const LineReader& input, const PlainBlockMarks& m
                                  place.Set, place.X, place.Y, place.Facet);
 }
 
-ObjectFacts FilterRun::PlainFacts(const RunOptions& options, std::string_view bytes, size_t headerSize,
-                                  const PlainPlace& place) {
-    std::string_view header = bytes.substr(0, headerSize);
-    ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, false, nullptr};
-    if (options.UseProperties) {
-        plainObject_.SetBorrowed(bytes, header, true);
-        facts.Lines = &plainObject_;
-    }
-    return facts;
+const WorldObject* FilterRun::PlainLines(std::string_view bytes, std::string_view header) {
+    plainObject_.SetBorrowed(bytes, header, true);
+    return &plainObject_;
 }
 
 bool FilterRun::RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const {
@@ -63,16 +57,18 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         }
         return step;
     };
+    // Filled anew by every peek that finds a block: made once, not per block.
+    PlainBlockMarks marks;
     for (;;) {
         NoteLateListLoad();
         if (abandoned_) return leave(PlainStep::Abandoned);
         const bool decided = index && ordinal < index->ObjectCount();
         if (index && !decided) return leave(PlainStep::General);
-        PlainBlockMarks marks;
         if (!input->PeekPlainBlock(marks, false)) return leave(PlainStep::General);
         if (HaltRequested) return leave(PlainStep::Halted);
-        const bool settings = IsSettingsHeader(PlainHeader(*input, marks));
+        // A decided object's place and kind were judged by the first pass.
         PlainPlace place;
+        const bool settings = !decided && IsSettingsHeader(PlainHeader(*input, marks));
         if (!decided && !settings && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
         host_.PumpEvents();
         if (abandoned_) return leave(PlainStep::Abandoned);
@@ -90,12 +86,7 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         ++ProcessedCount;
         bool remove;
         if (decided) {
-            for (size_t line = 0; line < marks.PositionCount && !settings; ++line) {
-                if (LineHoldsComma(input->Buffered().data() + marks.PositionLines[line])) {
-                    lastPositioned = marks;
-                    break;
-                }
-            }
+            if (index->HadPosition(ordinal)) lastPositioned = marks;
             remove = index->Removed(ordinal);
             if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
         } else if (settings) {
@@ -103,7 +94,10 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
             remove = false;
         } else {
             reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-            remove = SelectsForRemoval(options, PlainFacts(options, bytes, marks.HeaderEnd - 1 - start, place));
+            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
+            ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, false, nullptr};
+            if (options.UseProperties) facts.Lines = PlainLines(bytes, header);
+            remove = SelectsForRemoval(options, facts);
         }
         ++ordinal;
         if (remove) ++counts.Removed;
@@ -123,6 +117,7 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
     LineReader* input = files.ReaderOf(firstPassFileNumber_);
     if (!plainBlocks_ || !input) return PlainStep::General;
     uint64_t closings = files.Closings();
+    PlainBlockMarks marks;  // as in PlainObjects
     for (;;) {
         if (abandoned_) return PlainStep::Abandoned;
         // The property filter reads the lines, which a record has not: after a
@@ -143,19 +138,15 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
             reader_.TakePlainPosition(record->PositionSet, record->X, record->Y, record->Facet);
             ++ReadingCount;
             // A list loaded since the reading ahead began judges from here on.
-            OwnVerdicts verdicts;
-            if (engine_.Filters.Generation() == aheadGeneration_) {
-                verdicts = {record->ItemSelected, record->PropertySelected, record->PositionSet, record->PlaceSelected,
-                            record->FacetSelected};
-            } else {
-                const WorldObject& working = reader_.Working();
-                verdicts = VerdictsOn(options, ObjectFacts{record->ItemCode(), working.X, working.Y, working.Facet,
-                                                           record->Settings, nullptr});
-            }
+            const WorldObject& working = reader_.Working();
+            const OwnVerdicts verdicts =
+                engine_.Filters.Generation() == aheadGeneration_
+                    ? record->Verdicts
+                    : VerdictsOn(options, ObjectFacts{record->ItemCode(), working.X, working.Y, working.Facet,
+                                                      record->Settings, nullptr});
             index.Add(record->SerialValue(), record->ContainerValue(), verdicts);
             continue;
         }
-        PlainBlockMarks marks;
         if (!input->PeekPlainBlock(marks, true)) return PlainStep::General;
         if (HaltRequested) return PlainStep::Halted;
         const bool settings = IsSettingsHeader(PlainHeader(*input, marks));
@@ -178,8 +169,9 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
         ++plainBlocksTaken_;
         reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
         ++ReadingCount;
-        ObjectFacts facts = PlainFacts(options, buffered.substr(start, marks.End - start), marks.HeaderEnd - 1 - start, place);
-        facts.Settings = settings;
+        std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
+        ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, settings, nullptr};
+        if (options.UseProperties) facts.Lines = PlainLines(buffered.substr(start, marks.End - start), header);
         index.Add(serial, container, VerdictsOn(options, facts));
     }
 }

@@ -133,7 +133,7 @@ private:
 // The header line of the plain block 'marks' describe (the next unread
 // bytes of 'reader'), without its line end.
 inline std::string_view PlainHeader(const LineReader& reader, const PlainBlockMarks& marks) {
-    return reader.Buffered().substr(reader.NextUnread(), marks.HeaderEnd - 1 - reader.NextUnread());
+    return {reader.Buffered().data() + reader.NextUnread(), marks.HeaderEnd - 1 - reader.NextUnread()};
 }
 
 }  // namespace scrubwell

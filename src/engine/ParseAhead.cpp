@@ -50,13 +50,9 @@ bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const Ahea
         lines.SetBorrowed(buffered.substr(start, marks.End - start), header, true);
         facts.Lines = &lines;
     }
-    const OwnVerdicts verdicts = OwnVerdictsOf(
+    record.Verdicts = OwnVerdictsOf(
         judge.Options, JudgeLists{judge.Items, judge.Rectangles, judge.Properties, judge.FacetNumber}, facts,
         record.PositionSet);
-    record.ItemSelected = verdicts.ItemSelected;
-    record.PropertySelected = verdicts.PropertySelected;
-    record.PlaceSelected = verdicts.PlaceSelected;
-    record.FacetSelected = verdicts.FacetSelected;
     record.Length = static_cast<uint32_t>(marks.End - start);
     record.Lines = static_cast<uint32_t>(marks.Lines);
     return true;
@@ -169,6 +165,8 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
     }
     if (reader.SkipBytes(skip, 0)) return;
     WorldObject lines;
+    // Filled anew by every peek that finds a block: made once, not per block.
+    PlainBlockMarks marks;
     for (size_t taken = 0;; ++taken) {
         const uint64_t offset = readFrom + reader.NextUnreadOffset();
         if (offset >= sliceEnd) return;
@@ -176,7 +174,6 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
             std::lock_guard lock(mutex_);
             if (stopping_) return;
         }
-        PlainBlockMarks marks;
         bool plain = reader.PeekPlainBlock(marks, true);
         if (!plain) {
             Result<bool> more = reader.BufferMore();

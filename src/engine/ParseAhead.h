@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "ContentsIndex.h"
 #include "FilterTables.h"
 #include "PropertyMatch.h"
 #include "RectangleSet.h"
@@ -53,13 +54,10 @@ struct AheadRecord {
     bool PositionSet = false;
     bool HasSerial = false;
     bool HasContainer = false;
-    // The judge's verdicts on the item code and, when PositionSet, the place.
-    bool ItemSelected = false;
-    bool PropertySelected = false;
-    bool PlaceSelected = false;
-    bool FacetSelected = false;
+    // The judge's verdicts on its own lines and, when PositionSet, the place.
+    OwnVerdicts Verdicts;
     uint8_t CodeSize = 0;
-    char Code[36] = {};  // a longer item code leaves the block to the run's thread
+    char Code[35] = {};  // a longer item code leaves the block to the run's thread
     std::string_view ItemCode() const { return {Code, CodeSize}; }
     std::optional<uint64_t> SerialValue() const { return HasSerial ? std::optional<uint64_t>(Serial) : std::nullopt; }
     std::optional<uint64_t> ContainerValue() const {

@@ -76,6 +76,17 @@ std::vector<OddBlock> OddBlocks() {
         {"ContainerJunk", "[WORLDITEM i_bag]\r\nSERIAL=040009999\r\nCONT=zz\r\nCONT=040001004\r\nP=1,2\r\n\r\n"},
         {"LongHeader", "[WORLDITEM i_a_code_much_longer_than_thirty_two_bytes with more pieces]\r\nP=150,150\r\n\r\n"},
         {"LongLine", "[WORLDITEM i_gold]\r\nNAME=" + std::string(700, 'x') + "\r\nP=150,150\r\n\r\n"},
+        // Settings blocks: none of these lines may count as a position, a
+        // serial or a holder; the last would fail the run if read.
+        {"SettingsBlock", "[SECTOR 1,2,0,0]\r\nRAINCHANCE=30\r\nP=150,150,0,1\r\nSERIAL=040001004\r\nCOLOR=05fa\r\n\r\n"},
+        {"SettingsBlockHeldByNothing", "[GLOBALS]\r\nCONT=040001001\r\nNAME=a man\r\n\r\n"},
+        {"SettingsBlockWithBadPosition", "[VarNames]\r\nP=12x,34\r\n\r\n"},
+        {"SettingsBlockWithManyPositions", "[SECTOR 9]\nP=1,1\nP=2,2\nP=3,3\nP=4,4\nP=150,150,0,1\n\n"},
+        {"WorldInSmallLetters", "[worldItem i_gold]\r\nP=150,150\r\nCOLOR=05FA\r\n\r\n"},
+        // Lines the property filter reads in every form.
+        {"PropertyLinesInOtherCase", "[WORLDITEM i_torch]\r\ncolor=05FA\r\nname=A MAN\r\nP=150,150\r\n\r\n"},
+        {"PropertyLineWithLoneCarriageReturn", "[WORLDITEM i_torch]\r\nCOLOR=05f\rd\r\nP=150,150\r\n\r\n"},
+        {"PropertyLineEndedByLfOnly", "[WORLDITEM i_torch]\r\nCOLOR=05fd\nP=150,150\r\n\r\n"},
         // The failure names its line: the lines of the block passed over
         // before it count.
         {"FailureAfterOddBlocks",
@@ -111,6 +122,8 @@ public:
         SetItems(engine.Filters, {{"Gold", "i_gold"}, {"Backpack", "i_backpack"}});
         SetRectangles(engine.Filters, {{"Town", 100, 0, 300, 200}});
         engine.Filters.FacetNumber = 1;
+        engine.Filters.MutablePropertyList()[0] = {"Dye", "COLOR=05f?"};
+        engine.Filters.MutablePropertyList()[1] = {"Named", "NAME=a*"};
         RecordingHost host;
         FilterRun run(engine, host);
         run.SetPlainBlocks(way != Way::General);
@@ -139,11 +152,16 @@ public:
             {.UseRectangles = true, .RectanglesIn = false, .UseFacet = true, .FacetEqual = true},
             {.UseItems = true, .ItemsEqual = true, .ContentsFollow = true},
             {.UseRectangles = true, .RectanglesIn = true, .UseFacet = true, .FacetEqual = false, .ContentsFollow = true},
+            {.UseProperties = true, .PropertiesEqual = true},
+            {.UseItems = true, .ItemsEqual = false, .UseProperties = true, .PropertiesEqual = false, .ContentsFollow = true},
+            {.UseRectangles = true, .RectanglesIn = true, .UseProperties = true, .PropertiesEqual = true,
+             .ContentsFollow = true},
         };
         for (const RunOptions& options : optionsCases) {
             SCOPED_TRACE(::testing::Message() << "contents follow " << options.ContentsFollow << ", items "
                                               << options.UseItems << ", rectangles " << options.UseRectangles
-                                              << ", facet " << options.UseFacet);
+                                              << ", facet " << options.UseFacet << ", properties "
+                                              << options.UseProperties);
             RunSeen general = RunWith(world, options, Way::General, actAtPump);
             EXPECT_EQ(general.PlainBlocks, 0);
             // Slice ends fall at other places in each.

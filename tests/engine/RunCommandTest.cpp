@@ -33,6 +33,7 @@ protected:
     void FillLists() {
         SetItems(engine.Filters, {{"Torch", "i_torch"}});
         SetRectangles(engine.Filters, {{"Box", 0, 0, 10, 10}});
+        engine.Filters.MutablePropertyList()[0] = {"Lit", "P=5,5*"};
     }
     RunOutcome Execute() { return ExecuteRunCommand(request, run, engine.Filters, host); }
 
@@ -122,6 +123,44 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoFilterWithAFacetTextTyped", false, "7", false, Slots::Empty, false, Slots::Empty,
                     Refusal::NoFilter, 42}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.Name); });
+
+struct PropertyRefusalCase {
+    const char* Name;
+    bool ItemsChecked;
+    Slots Properties;
+    Refusal Expected;
+};
+
+void PrintTo(const PropertyRefusalCase& c, std::ostream* out) { *out << c.Name; }
+
+class PropertyRefusalTest : public RunCommandTest, public ::testing::WithParamInterface<PropertyRefusalCase> {};
+
+TEST_P(PropertyRefusalTest, RefusesAnEmptyPropertyListAfterTheItems) {
+    const PropertyRefusalCase& c = GetParam();
+    request.ItemsChecked = c.ItemsChecked;
+    request.PropertiesChecked = true;
+    if (c.Properties == Slots::OnlySlotOne) engine.Filters.MutablePropertyList()[1] = {"Lit", "P=5,5*"};
+    EXPECT_EQ(Execute(), RunOutcome::Refused);
+    EXPECT_EQ(host.Refusals, std::vector<Refusal>{c.Expected});
+    EXPECT_EQ(host.Status, Lines{"Scanning filter options..."});
+    EXPECT_TRUE(host.Idle);
+    EXPECT_TRUE(host.EditorEnabled);
+    EXPECT_FALSE(host.HaltEnabled);
+    EXPECT_FALSE(std::filesystem::exists(outputPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, PropertyRefusalTest,
+    ::testing::Values(PropertyRefusalCase{"PropertiesEmpty", false, Slots::Empty, Refusal::NoProperties},
+                      PropertyRefusalCase{"PropertiesOnlyInSlotOne", false, Slots::OnlySlotOne, Refusal::NoProperties},
+                      PropertyRefusalCase{"ItemsComeFirst", true, Slots::Empty, Refusal::NoItems}),
+    [](const ::testing::TestParamInfo<PropertyRefusalCase>& info) { return std::string(info.param.Name); });
+
+TEST(RefusalMessageTest, PropertiesAreRefusedInTheItemsStyle) {
+    RefusalMessage message = RefusalMessageOf(Refusal::NoProperties);
+    EXPECT_EQ(message.Text, "You didn't specify any properties, but you chose to use them as a filter.");
+    EXPECT_EQ(message.Title, RefusalMessageOf(Refusal::NoItems).Title);
+}
 
 TEST_F(RunCommandTest, FacetTextWithBlanksIsConvertedAndShownAsTyped) {
     request.FacetChecked = true;
@@ -248,7 +287,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {.InputFileName = {}, .OutputFileName = {}, .FacetText = {}, .ItemsChecked = true,
                      .ItemsEqual = true, .ContentsFollow = true, .RemovedFileName = {}},
                     {"Not filtering Facets....", "Not filtering rectangles....",
-                     "Filtering item where value is equal to list values.", "Contents follow their holder."}}),
+                     "Filtering item where value is equal to list values.", "Contents follow their holder."}},
+        SummaryCase{"PropertiesAfterItems",
+                    {.InputFileName = {}, .OutputFileName = {}, .FacetText = {}, .ItemsChecked = true,
+                     .ItemsEqual = true, .PropertiesChecked = true, .PropertiesEqual = true, .ContentsFollow = false,
+                     .RemovedFileName = {}},
+                    {"Not filtering Facets....", "Not filtering rectangles....",
+                     "Filtering item where value is equal to list values.",
+                     "Filtering properties where value is equal to list values."}},
+        // The property filter alone is a filter: no "no filter" refusal.
+        SummaryCase{"PropertiesOnly",
+                    {.InputFileName = {}, .OutputFileName = {}, .FacetText = {}, .PropertiesChecked = true,
+                     .PropertiesEqual = false, .ContentsFollow = true, .RemovedFileName = {}},
+                    {"Not filtering Facets....", "Not filtering rectangles....", "Not filtering items....",
+                     "Filtering properties where value is NOT equal to list values.",
+                     "Contents follow their holder."}}),
     [](const ::testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(RunCommandTest, RunsWithTheWindowBusyAndLeavesItIdle) {
