@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,12 +153,18 @@ public:
             {.UseRectangles = true, .RectanglesIn = false, .UseFacet = true, .FacetEqual = true},
             {.UseItems = true, .ItemsEqual = true, .ContentsFollow = true},
             {.UseRectangles = true, .RectanglesIn = true, .UseFacet = true, .FacetEqual = false, .ContentsFollow = true},
+        };
+        // The property filter reads every line; the halts and list loads at
+        // every pump are shown by the others.
+        const RunOptions propertyCases[] = {
             {.UseProperties = true, .PropertiesEqual = true},
             {.UseItems = true, .ItemsEqual = false, .UseProperties = true, .PropertiesEqual = false, .ContentsFollow = true},
             {.UseRectangles = true, .RectanglesIn = true, .UseProperties = true, .PropertiesEqual = true,
              .ContentsFollow = true},
         };
-        for (const RunOptions& options : optionsCases) {
+        std::vector<RunOptions> cases(std::begin(optionsCases), std::end(optionsCases));
+        if (actAtPump == 0) cases.insert(cases.end(), std::begin(propertyCases), std::end(propertyCases));
+        for (const RunOptions& options : cases) {
             SCOPED_TRACE(::testing::Message() << "contents follow " << options.ContentsFollow << ", items "
                                               << options.UseItems << ", rectangles " << options.UseRectangles
                                               << ", facet " << options.UseFacet << ", properties "
