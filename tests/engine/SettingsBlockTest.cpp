@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "BlockText.h"
 #include "EngineFixtures.h"
 
 namespace scrubwell {
@@ -92,6 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "Follow" : "OwnLines");
     });
+
+TEST(SettingsHeaderTest, ObjectsAreTheHeadersThatBeginWithWorldInAnyLetterCase) {
+    for (const char* object : {"[WORLDITEM i_torch]", "[worldchar c_man]", "[wOrLd", "[WORLD]", "[WORLDS x]"}) {
+        EXPECT_FALSE(IsSettingsHeader(object)) << object;
+    }
+    for (const char* settings : {"[SECTOR 1088,192,0,1]", "[VarNames]", "[GLOBALS]", "[WORL", "[W0RLD x]",
+                                 "{WORLDITEM i_x}", "WORLDITEM i_x", "[ WORLDITEM i_x]", ""}) {
+        EXPECT_TRUE(IsSettingsHeader(settings)) << settings;
+    }
+}
 
 }  // namespace
 }  // namespace scrubwell
