@@ -17,7 +17,10 @@ namespace scrubwell::gui {
 namespace {
 
 
-constexpr int kClientWidth = 6255;
+// Each half is 3120 twips wide; the property half is the item half moved
+// one half to the right.
+constexpr int kHalfWidth = 3120;
+constexpr int kClientWidth = 6255 + kHalfWidth;
 constexpr int kClientHeight = 5190;
 
 void AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& at) {
@@ -80,13 +83,14 @@ void BuildRectangleHalf(QWidget* area, EditorControls& c) {
         AddButton(area, "mnuRemoveRect", QStringLiteral("Delete"), false, TwipsRect(2160, 4680, 735, 375));
 }
 
-// The divider runs from (3120, 5160) up to (3120, 0).
-void BuildDivider(QWidget* area, EditorControls& c) {
-    c.Line1 = new QFrame(area);
-    c.Line1->setObjectName(QStringLiteral("Line1"));
-    c.Line1->setFrameShape(QFrame::VLine);
-    c.Line1->setFrameShadow(QFrame::Sunken);
-    c.Line1->setGeometry(TwipsToPixels(3120) - 1, 0, 3, TwipsToPixels(5160));
+// A divider runs from (left, 5160) up to (left, 0).
+QFrame* AddDivider(QWidget* area, const char* name, int left) {
+    auto* line = new QFrame(area);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(TwipsToPixels(left) - 1, 0, 3, TwipsToPixels(5160));
+    return line;
 }
 
 void BuildItemHalf(QWidget* area, EditorControls& c) {
@@ -102,10 +106,29 @@ void BuildItemHalf(QWidget* area, EditorControls& c) {
         AddButton(area, "mnuRemoveItem", QStringLiteral("Delete"), false, TwipsRect(5280, 4680, 735, 375));
 }
 
+// Laid out as the item half, one half further right.
+void BuildPropertyHalf(QWidget* area, EditorControls& c) {
+    constexpr int x = 2 * kHalfWidth;
+    AddLabel(area, "Label10", QStringLiteral("Property Listing"), TwipsRect(x + 1080, 0, 1215, 255));
+    c.lstProperty = AddListBox(area, "lstProperty", TwipsRect(x + 120, 360, 2895, 2595));
+    AddLabel(area, "Label11", QStringLiteral("Property Name:"), TwipsRect(x + 240, 3120, 1215, 255));
+    c.txtPropertyName = AddTextBox(area, "txtPropertyName", TwipsRect(x + 240, 3360, 2055, 285));
+    AddLabel(area, "Label12", QStringLiteral("Property (KEY=PATTERN):"), TwipsRect(x + 240, 3840, 2055, 255));
+    c.txtProperty = AddTextBox(area, "txtProperty", TwipsRect(x + 240, 4080, 2055, 285));
+    c.mnuAddProperty = AddButton(area, "mnuAddProperty", QStringLiteral("Add"), true, TwipsRect(x + 240, 4680, 735, 375));
+    c.mnuEditProperty =
+        AddButton(area, "mnuEditProperty", QStringLiteral("Edit"), false, TwipsRect(x + 1200, 4680, 735, 375));
+    c.mnuRemoveProperty =
+        AddButton(area, "mnuRemoveProperty", QStringLiteral("Delete"), false, TwipsRect(x + 2160, 4680, 735, 375));
+}
+
 void SetTabOrder(const EditorControls& c) {
-    QWidget* order[] = {c.lstRectangle, c.txtRectangleName, c.txtX1,      c.txtY1,       c.txtX2,
-                        c.txtY2,        c.mnuAddRect,       c.mnuEditRect, c.mnuRemoveRect, c.lstItem,
-                        c.txtItemName,  c.txtItem,          c.mnuAddItem,  c.mnuEditItem,   c.mnuRemoveItem};
+    QWidget* order[] = {c.lstRectangle,   c.txtRectangleName, c.txtX1,          c.txtY1,
+                        c.txtX2,          c.txtY2,            c.mnuAddRect,     c.mnuEditRect,
+                        c.mnuRemoveRect,  c.lstItem,          c.txtItemName,    c.txtItem,
+                        c.mnuAddItem,     c.mnuEditItem,      c.mnuRemoveItem,  c.lstProperty,
+                        c.txtPropertyName, c.txtProperty,     c.mnuAddProperty, c.mnuEditProperty,
+                        c.mnuRemoveProperty};
     for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
@@ -122,8 +145,10 @@ EditorControls BuildEditorControls(QDialog& window) {
     controls.ClientArea->setObjectName(QStringLiteral("ClientArea"));
     controls.ClientArea->setGeometry(0, menuHeight, TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
     BuildRectangleHalf(controls.ClientArea, controls);
-    BuildDivider(controls.ClientArea, controls);
+    controls.Line1 = AddDivider(controls.ClientArea, "Line1", kHalfWidth);
     BuildItemHalf(controls.ClientArea, controls);
+    controls.Line2 = AddDivider(controls.ClientArea, "Line2", 2 * kHalfWidth);
+    BuildPropertyHalf(controls.ClientArea, controls);
     SetTabOrder(controls);
 
     MakeFixedDialog(window, kClientWidth, kClientHeight, menuHeight);

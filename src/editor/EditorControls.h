@@ -1,5 +1,6 @@
 #pragma once
-// The editor's controls, placed where the layout puts them. The six Add,
+// The editor's controls, placed where the layout puts them: rectangles,
+// items and property entries side by side. The six Add,
 // Edit and Delete controls are buttons even though their names begin "mnu".
 
 class QAction;
@@ -42,6 +43,14 @@ struct EditorControls {
     QPushButton* mnuAddItem = nullptr;
     QPushButton* mnuEditItem = nullptr;
     QPushButton* mnuRemoveItem = nullptr;
+    QFrame* Line2 = nullptr;
+
+    QListWidget* lstProperty = nullptr;
+    QLineEdit* txtPropertyName = nullptr;
+    QLineEdit* txtProperty = nullptr;  // KEY=PATTERN
+    QPushButton* mnuAddProperty = nullptr;
+    QPushButton* mnuEditProperty = nullptr;
+    QPushButton* mnuRemoveProperty = nullptr;
 };
 
 // Creates the menu and every control in 'window', in their initial state and

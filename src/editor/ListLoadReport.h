@@ -13,8 +13,11 @@ namespace scrubwell::gui {
 
 inline const QString kListNotLoadedTitle = QStringLiteral("List not loaded");
 
-// "Loaded 2 items and 5 rectangles from /w/towns.LST.", counting filled slots.
-QString LoadedListLine(const RectangleTable& rectangles, const ItemTable& items, const QString& path);
+// "Loaded 2 items and 5 rectangles from /w/towns.LST.", counting filled
+// slots; a list with property entries says "Loaded 2 items, 5 rectangles and
+// 3 properties from ...".
+QString LoadedListLine(const RectangleTable& rectangles, const ItemTable& items, const PropertyTable& properties,
+                       const QString& path);
 
 // The three report lines, one per line of the text.
 QString FailureReportText(const Failure& failure, FailingPart part);

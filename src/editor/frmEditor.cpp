@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "EditorFields.h"
 #include "EditorTableSlots.h"
 #include "ListBoxRows.h"
 #include "Translucency.h"
@@ -32,6 +33,8 @@ void frmEditor::ConnectEvents() {
     connect(c.lstRectangle, &QListWidget::itemClicked, this, &frmEditor::lstRectangle_Click);
     connect(c.lstItem, &QListWidget::itemSelectionChanged, this, &frmEditor::lstItem_Click);
     connect(c.lstItem, &QListWidget::itemClicked, this, &frmEditor::lstItem_Click);
+    connect(c.lstProperty, &QListWidget::itemSelectionChanged, this, &frmEditor::lstProperty_Click);
+    connect(c.lstProperty, &QListWidget::itemClicked, this, &frmEditor::lstProperty_Click);
 
     connect(c.mnuAddRect, &QPushButton::clicked, this, &frmEditor::mnuAddRect_Click);
     connect(c.mnuEditRect, &QPushButton::clicked, this, &frmEditor::mnuEditRect_Click);
@@ -39,13 +42,15 @@ void frmEditor::ConnectEvents() {
     connect(c.mnuAddItem, &QPushButton::clicked, this, &frmEditor::mnuAddItem_Click);
     connect(c.mnuEditItem, &QPushButton::clicked, this, &frmEditor::mnuEditItem_Click);
     connect(c.mnuRemoveItem, &QPushButton::clicked, this, &frmEditor::mnuRemoveItem_Click);
+    connect(c.mnuAddProperty, &QPushButton::clicked, this, &frmEditor::mnuAddProperty_Click);
+    connect(c.mnuEditProperty, &QPushButton::clicked, this, &frmEditor::mnuEditProperty_Click);
+    connect(c.mnuRemoveProperty, &QPushButton::clicked, this, &frmEditor::mnuRemoveProperty_Click);
 
     // Enter in a field of a half adds what that half's fields hold.
-    for (QLineEdit* field : {c.txtRectangleName, c.txtX1, c.txtY1, c.txtX2, c.txtY2}) {
-        connect(field, &QLineEdit::returnPressed, c.mnuAddRect, &QPushButton::click);
-    }
-    for (QLineEdit* field : {c.txtItemName, c.txtItem}) {
-        connect(field, &QLineEdit::returnPressed, c.mnuAddItem, &QPushButton::click);
+    const std::pair<EditorHalf, QPushButton*> halves[] = {
+        {RectangleHalf(c), c.mnuAddRect}, {ItemHalf(c), c.mnuAddItem}, {PropertyHalf(c), c.mnuAddProperty}};
+    for (const auto& [half, add] : halves) {
+        for (QLineEdit* field : half.Fields) connect(field, &QLineEdit::returnPressed, add, &QPushButton::click);
     }
 
     connect(c.mnuLoad, &QAction::triggered, this, &frmEditor::mnuLoad_Click);
@@ -62,18 +67,24 @@ void frmEditor::Form_Load() {
     FillListBoxes();
 }
 
+namespace {
+
 // A list file with an empty name line leaves a gap before filled slots; the
-// tables are packed first so that row r always shows slot r.
-void frmEditor::FillListBoxes() {
-    PackTable(editorRectangleList_);
-    PackTable(editorItemList_);
-    PackTable(editorPropertyList_);
-    for (size_t i = 0; i < editorRectangleList_.size(); ++i) {
-        if (IsFilled(editorRectangleList_[i])) {
-            AppendRow(*controls_.lstRectangle, FromEngineText(editorRectangleList_[i].Name));
-        }
-        if (IsFilled(editorItemList_[i])) AppendRow(*controls_.lstItem, FromEngineText(editorItemList_[i].Name));
+// table is packed first so that row r always shows slot r.
+template <typename Table>
+void FillListBox(QListWidget& list, Table& table) {
+    PackTable(table);
+    for (const auto& record : table) {
+        if (IsFilled(record)) AppendRow(list, FromEngineText(record.Name));
     }
+}
+
+}  // namespace
+
+void frmEditor::FillListBoxes() {
+    FillListBox(*controls_.lstRectangle, editorRectangleList_);
+    FillListBox(*controls_.lstItem, editorItemList_);
+    FillListBox(*controls_.lstProperty, editorPropertyList_);
 }
 
 void frmEditor::SetListChanged(bool changed) {
@@ -81,28 +92,21 @@ void frmEditor::SetListChanged(bool changed) {
     setWindowTitle(changed ? kEditorCaption + QLatin1Char('*') : kEditorCaption);
 }
 
-void frmEditor::lstRectangle_Click() {
-    const int row = SelectedRow(*controls_.lstRectangle);
+// Selecting a row shows its slot in that half's boxes, over whatever was
+// typed there, and enables the half's Edit and Delete.
+template <typename Record>
+void frmEditor::ShowSelectedEntry(const EditorHalf& half, const Table<Record>& table) {
+    const int row = SelectedRow(*half.List);
     if (row < 0) return;
-    const FilterRectangle& slot = editorRectangleList_[static_cast<size_t>(row)];
-    controls_.txtRectangleName->setText(FromEngineText(slot.Name));
-    controls_.txtX1->setText(QString::number(slot.X1));
-    controls_.txtY1->setText(QString::number(slot.Y1));
-    controls_.txtX2->setText(QString::number(slot.X2));
-    controls_.txtY2->setText(QString::number(slot.Y2));
-    controls_.mnuRemoveRect->setEnabled(true);
-    controls_.mnuEditRect->setEnabled(true);
+    ShowFieldTexts(half, FieldTextsOf(table[static_cast<size_t>(row)]));
+    SetEditDeleteEnabled(half, true);
 }
 
-void frmEditor::lstItem_Click() {
-    const int row = SelectedRow(*controls_.lstItem);
-    if (row < 0) return;
-    const FilterItem& slot = editorItemList_[static_cast<size_t>(row)];
-    controls_.txtItemName->setText(FromEngineText(slot.Name));
-    controls_.txtItem->setText(FromEngineText(slot.Code));
-    controls_.mnuRemoveItem->setEnabled(true);
-    controls_.mnuEditItem->setEnabled(true);
-}
+void frmEditor::lstRectangle_Click() { ShowSelectedEntry(RectangleHalf(controls_), editorRectangleList_); }
+
+void frmEditor::lstItem_Click() { ShowSelectedEntry(ItemHalf(controls_), editorItemList_); }
+
+void frmEditor::lstProperty_Click() { ShowSelectedEntry(PropertyHalf(controls_), editorPropertyList_); }
 
 // Escape does not close this window, and Enter outside the text boxes
 // presses no button (in a text box it adds, see ConnectEvents).

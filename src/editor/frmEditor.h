@@ -1,10 +1,13 @@
 #pragma once
-// The list editor: rectangles on the left, item entries on the right, working
-// on its own copy of the filter list until it closes.
+// The list editor: rectangles on the left, item entries in the middle and
+// property entries on the right, working on its own copy of the filter list
+// until it closes.
 
 #include <QDialog>
+#include <optional>
 
 #include "EditorControls.h"
+#include "EditorHalf.h"
 #include "FileDialog.h"
 #include "FilterTables.h"
 #include "MessageBox.h"
@@ -52,6 +55,7 @@ private:
 
     void lstRectangle_Click();
     void lstItem_Click();
+    void lstProperty_Click();
 
     void mnuAddRect_Click();
     void mnuEditRect_Click();
@@ -59,14 +63,28 @@ private:
     void mnuAddItem_Click();
     void mnuEditItem_Click();
     void mnuRemoveItem_Click();
-    void RemoveRectangleAt(int32_t index);
-    void RemoveItemAt(int32_t index);
-    void ClearRectangleFields();
-    void ClearItemFields();
-    void FocusRectangleFields();
-    void FocusItemFields();
-    bool RectangleFieldsEmpty() const;
-    bool ItemFieldsEmpty() const;
+    void mnuAddProperty_Click();
+    void mnuEditProperty_Click();
+    void mnuRemoveProperty_Click();
+
+    template <typename Record>
+    using Table = std::array<Record, kTableSlots>;
+    template <typename Record>
+    using FromFields = std::optional<Record> (*)(const QStringList&);
+    // refusedText tells why filled fields make no record.
+    template <typename Record>
+    std::optional<Record> RecordOfFields(const EditorHalf& half, FromFields<Record> fromFields,
+                                         const QString& refusedText);
+    template <typename Record>
+    void AddEntry(const EditorHalf& half, Table<Record>& table, FromFields<Record> fromFields,
+                  const QString& refusedText);
+    template <typename Record>
+    void EditEntry(const EditorHalf& half, Table<Record>& table, FromFields<Record> fromFields,
+                   const QString& refusedText);
+    template <typename Record>
+    void RemoveEntry(const EditorHalf& half, Table<Record>& table);
+    template <typename Record>
+    void ShowSelectedEntry(const EditorHalf& half, const Table<Record>& table);
     void ShowNotice(const QString& text);
 
     void mnuLoad_Click();

@@ -1,5 +1,6 @@
-// The Add, Edit and Delete buttons of both halves. Each changes a table and
-// its list box together, so row r keeps showing slot r.
+// The Add, Edit and Delete buttons of the three halves. Each changes a table
+// and its list box together, so row r keeps showing slot r; the halves
+// differ only in their controls and in what makes a record of their fields.
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,126 +17,88 @@ void frmEditor::ShowNotice(const QString& text) {
     platform_.MessageBoxes.Show(this, MessageRequest{text, kNoticeTitle, MessageIcon::Information, MessageButtons::Ok});
 }
 
-bool frmEditor::RectangleFieldsEmpty() const {
-    const EditorControls& c = controls_;
-    return AnyFieldEmpty({c.txtRectangleName->text(), c.txtX1->text(), c.txtX2->text(), c.txtY1->text(),
-                          c.txtY2->text()});
-}
-
-bool frmEditor::ItemFieldsEmpty() const {
-    return AnyFieldEmpty({controls_.txtItemName->text(), controls_.txtItem->text()});
-}
-
-void frmEditor::ClearRectangleFields() {
-    for (QLineEdit* box : {controls_.txtRectangleName, controls_.txtX1, controls_.txtY1, controls_.txtX2,
-                           controls_.txtY2}) {
-        box->clear();
+// The fields are checked before anything changes: empty fields first, then
+// whether the fields make a record at all.
+template <typename Record>
+std::optional<Record> frmEditor::RecordOfFields(const EditorHalf& half, FromFields<Record> fromFields,
+                                                const QString& refusedText) {
+    const QStringList texts = FieldTexts(half);
+    if (AnyFieldEmpty(texts)) {
+        ShowNotice(kFieldsEmptyText);
+        return std::nullopt;
     }
+    std::optional<Record> record = fromFields(texts);
+    if (!record) ShowNotice(refusedText);
+    return record;
 }
 
-// After a command the next entry of the same half can be typed at once.
-void frmEditor::FocusRectangleFields() { controls_.txtRectangleName->setFocus(Qt::OtherFocusReason); }
+template <typename Record>
+void frmEditor::AddEntry(const EditorHalf& half, Table<Record>& table, FromFields<Record> fromFields,
+                         const QString& refusedText) {
+    // A full table is told first: filling in the fields would not help.
+    if (half.List->count() >= kTableSlots) return ShowNotice(kListFullText);
+    std::optional<Record> record = RecordOfFields(half, fromFields, refusedText);
+    if (!record) return;
+    AppendRow(*half.List, half.Fields.front()->text());
+    table[static_cast<size_t>(half.List->count() - 1)] = std::move(*record);
+    ClearFields(half);
+    SetListChanged(true);
+    FocusFirstField(half);
+}
 
-void frmEditor::FocusItemFields() { controls_.txtItemName->setFocus(Qt::OtherFocusReason); }
+template <typename Record>
+void frmEditor::EditEntry(const EditorHalf& half, Table<Record>& table, FromFields<Record> fromFields,
+                          const QString& refusedText) {
+    const int row = SelectedRow(*half.List);
+    if (row < 0) return;
+    std::optional<Record> record = RecordOfFields(half, fromFields, refusedText);
+    if (!record) return;
+    ReplaceRowText(*half.List, row, half.Fields.front()->text());
+    table[static_cast<size_t>(row)] = std::move(*record);
+    SetEditDeleteEnabled(half, false);
+    SetListChanged(true);
+    FocusFirstField(half);
+}
 
-void frmEditor::ClearItemFields() {
-    controls_.txtItemName->clear();
-    controls_.txtItem->clear();
+// The table is packed first, while the list box still shows the row being
+// removed: its row count is then the number of filled slots.
+template <typename Record>
+void frmEditor::RemoveEntry(const EditorHalf& half, Table<Record>& table) {
+    const int row = SelectedRow(*half.List);
+    if (row < 0) return;
+    RemoveSlotAt(table, row, half.List->count());
+    RemoveRow(*half.List, row);
+    ClearFields(half);
+    SetEditDeleteEnabled(half, false);
+    SetListChanged(true);
+    FocusFirstField(half);
 }
 
 void frmEditor::mnuAddRect_Click() {
-    const EditorControls& c = controls_;
-    // A full table is told first: filling in the fields would not help.
-    if (c.lstRectangle->count() >= kTableSlots) return ShowNotice(kListFullText);
-    if (RectangleFieldsEmpty()) return ShowNotice(kFieldsEmptyText);
-    std::optional<FilterRectangle> rectangle = RectangleFromFields(
-        c.txtRectangleName->text(), c.txtX1->text(), c.txtY1->text(), c.txtX2->text(), c.txtY2->text());
-    if (!rectangle) return ShowNotice(kCoordinatesText);
-
-    AppendRow(*c.lstRectangle, c.txtRectangleName->text());
-    const int slot = c.lstRectangle->count() - 1;
-    editorRectangleList_[static_cast<size_t>(slot)] = std::move(*rectangle);
-    ClearRectangleFields();
-    SetListChanged(true);
-    FocusRectangleFields();
+    AddEntry(RectangleHalf(controls_), editorRectangleList_, &RectangleFromFields, kCoordinatesText);
 }
 
 void frmEditor::mnuEditRect_Click() {
-    const EditorControls& c = controls_;
-    const int row = SelectedRow(*c.lstRectangle);
-    if (row < 0) return;
-    if (RectangleFieldsEmpty()) return ShowNotice(kFieldsEmptyText);
-    std::optional<FilterRectangle> rectangle = RectangleFromFields(
-        c.txtRectangleName->text(), c.txtX1->text(), c.txtY1->text(), c.txtX2->text(), c.txtY2->text());
-    if (!rectangle) return ShowNotice(kCoordinatesText);
-
-    ReplaceRowText(*c.lstRectangle, row, c.txtRectangleName->text());
-    editorRectangleList_[static_cast<size_t>(row)] = std::move(*rectangle);
-    c.mnuEditRect->setEnabled(false);
-    c.mnuRemoveRect->setEnabled(false);
-    SetListChanged(true);
-    FocusRectangleFields();
+    EditEntry(RectangleHalf(controls_), editorRectangleList_, &RectangleFromFields, kCoordinatesText);
 }
 
-void frmEditor::mnuRemoveRect_Click() {
-    const EditorControls& c = controls_;
-    const int row = SelectedRow(*c.lstRectangle);
-    if (row < 0) return;
-    RemoveRectangleAt(row);
-    RemoveRow(*c.lstRectangle, row);
-    ClearRectangleFields();
-    c.mnuRemoveRect->setEnabled(false);
-    c.mnuEditRect->setEnabled(false);
-    SetListChanged(true);
-    FocusRectangleFields();
+void frmEditor::mnuRemoveRect_Click() { RemoveEntry(RectangleHalf(controls_), editorRectangleList_); }
+
+// Every pair of texts makes an item: the notice is never shown.
+void frmEditor::mnuAddItem_Click() { AddEntry(ItemHalf(controls_), editorItemList_, &ItemFromFields, QString()); }
+
+void frmEditor::mnuEditItem_Click() { EditEntry(ItemHalf(controls_), editorItemList_, &ItemFromFields, QString()); }
+
+void frmEditor::mnuRemoveItem_Click() { RemoveEntry(ItemHalf(controls_), editorItemList_); }
+
+void frmEditor::mnuAddProperty_Click() {
+    AddEntry(PropertyHalf(controls_), editorPropertyList_, &PropertyFromFields, kPropertyEntryText);
 }
 
-// The row being removed is still in the list, so the row count is the
-// number of filled slots.
-void frmEditor::RemoveRectangleAt(int32_t index) {
-    RemoveSlotAt(editorRectangleList_, index, controls_.lstRectangle->count());
+void frmEditor::mnuEditProperty_Click() {
+    EditEntry(PropertyHalf(controls_), editorPropertyList_, &PropertyFromFields, kPropertyEntryText);
 }
 
-void frmEditor::mnuAddItem_Click() {
-    const EditorControls& c = controls_;
-    if (c.lstItem->count() >= kTableSlots) return ShowNotice(kListFullText);
-    if (ItemFieldsEmpty()) return ShowNotice(kFieldsEmptyText);
-
-    AppendRow(*c.lstItem, c.txtItemName->text());
-    const int slot = c.lstItem->count() - 1;
-    editorItemList_[static_cast<size_t>(slot)] = ItemFromFields(c.txtItemName->text(), c.txtItem->text());
-    ClearItemFields();
-    SetListChanged(true);
-    FocusItemFields();
-}
-
-void frmEditor::mnuEditItem_Click() {
-    const EditorControls& c = controls_;
-    const int row = SelectedRow(*c.lstItem);
-    if (row < 0) return;
-    if (ItemFieldsEmpty()) return ShowNotice(kFieldsEmptyText);
-
-    ReplaceRowText(*c.lstItem, row, c.txtItemName->text());
-    editorItemList_[static_cast<size_t>(row)] = ItemFromFields(c.txtItemName->text(), c.txtItem->text());
-    c.mnuEditItem->setEnabled(false);
-    c.mnuRemoveItem->setEnabled(false);
-    SetListChanged(true);
-    FocusItemFields();
-}
-
-void frmEditor::mnuRemoveItem_Click() {
-    const EditorControls& c = controls_;
-    const int row = SelectedRow(*c.lstItem);
-    if (row < 0) return;
-    RemoveItemAt(row);
-    RemoveRow(*c.lstItem, row);
-    ClearItemFields();
-    c.mnuRemoveItem->setEnabled(false);
-    c.mnuEditItem->setEnabled(false);
-    SetListChanged(true);
-    FocusItemFields();
-}
-
-void frmEditor::RemoveItemAt(int32_t index) { RemoveSlotAt(editorItemList_, index, controls_.lstItem->count()); }
+void frmEditor::mnuRemoveProperty_Click() { RemoveEntry(PropertyHalf(controls_), editorPropertyList_); }
 
 }  // namespace scrubwell::gui

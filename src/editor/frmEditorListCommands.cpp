@@ -26,6 +26,7 @@ bool frmEditor::LoadList() {
     if (path.isEmpty()) return false;
     controls_.lstItem->clear();
     controls_.lstRectangle->clear();
+    controls_.lstProperty->clear();
     Status failed =
         ReadListFile(ToEnginePath(path), editorRectangleList_, editorItemList_, editorPropertyList_,
                      state_.Engine.ReadHandler, state_);
@@ -37,7 +38,7 @@ bool frmEditor::LoadList() {
         platform_.MessageBoxes.Show(this, MessageRequest{FailureReportText(*failed, FailingPart::ListLoading),
                                                          kListNotLoadedTitle, MessageIcon::Error, MessageButtons::Ok});
     } else {
-        state_.AppendStatus(LoadedListLine(editorRectangleList_, editorItemList_, path));
+        state_.AppendStatus(LoadedListLine(editorRectangleList_, editorItemList_, editorPropertyList_, path));
     }
     return true;
 }

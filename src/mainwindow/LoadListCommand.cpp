@@ -18,7 +18,9 @@ QString LoadListIntoProgramTables(ProgramState& state, CommonDialog& cdlgMain, Q
     FilterTables& filters = state.Engine.Filters;
     Status failed = ReadListFile(ToEnginePath(path), filters.RectangleList, filters.MutableItemList(),
                                  filters.MutablePropertyList(), state.Engine.ReadHandler, state);
-    if (!failed) state.AppendStatus(LoadedListLine(filters.RectangleList, filters.ItemList(), path));
+    if (!failed) {
+        state.AppendStatus(LoadedListLine(filters.RectangleList, filters.ItemList(), filters.PropertyList(), path));
+    }
     return path;
 }
 

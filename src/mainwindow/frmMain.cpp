@@ -61,6 +61,7 @@ void frmMain::ConnectEvents() {
     connect(chkRectangles, &QCheckBox::toggled, this, &frmMain::chkRectangles_Click);
     connect(chkItems, &QCheckBox::toggled, this, &frmMain::chkItems_Click);
     connect(chkFacet, &QCheckBox::toggled, this, &frmMain::chkFacet_Click);
+    connect(chkProperties, &QCheckBox::toggled, this, &frmMain::chkProperties_Click);
     connect(cmdEditor, &QPushButton::clicked, this, &frmMain::cmdEditor_Click);
     connect(cmdRun, &QPushButton::clicked, this, &frmMain::cmdRun_Click);
     connect(cmdHalt, &QPushButton::clicked, this, &frmMain::cmdHalt_Click);
@@ -98,6 +99,8 @@ RunRequest frmMain::ReadRunRequest() const {
     request.RectanglesIn = optRectangleIn->isChecked();
     request.ItemsChecked = chkItems->checkState() == Qt::Checked;
     request.ItemsEqual = optItemIn->isChecked();
+    request.PropertiesChecked = chkProperties->checkState() == Qt::Checked;
+    request.PropertiesEqual = optPropertyIn->isChecked();
     request.ContentsFollow = state_.ContentsFollowOn != kFalse;
     request.RemovedFileName = ToEnginePath(state_.RemovedFileName);
     return request;

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the three filter groups, the world file choices, the
+// The main window: the four filter groups, the world file choices, the
 // status log, the buttons that start, halt and leave a run, and the menus.
 // It does no filtering itself; the Run command reads its controls.
 
@@ -57,6 +57,7 @@ public slots:
     void chkRectangles_Click();
     void chkItems_Click();
     void chkFacet_Click();
+    void chkProperties_Click();
     void mnuLoadList_Click();
     void mnuLoad_Click();
     void mnuSave_Click();
@@ -118,6 +119,10 @@ private:
     QRadioButton* optFacetNotIn = nullptr;
     QLabel* mnuFaucetText = nullptr;
     QLineEdit* txtFacet = nullptr;
+    QGroupBox* frmProperties = nullptr;
+    QCheckBox* chkProperties = nullptr;
+    QRadioButton* optPropertyIn = nullptr;
+    QRadioButton* optPropertyNotIn = nullptr;
     QLabel* lblInfo = nullptr;
     StatusTextBox* txtInfo = nullptr;
     QPushButton* cmdEditor = nullptr;

@@ -41,6 +41,10 @@ void frmMain::chkItems_Click() { ApplyFilterGroupRule(*chkItems, *optItemIn, *op
 
 void frmMain::chkFacet_Click() { ApplyFilterGroupRule(*chkFacet, *optFacetIn, *optFacetNotIn, txtFacet); }
 
+void frmMain::chkProperties_Click() {
+    ApplyFilterGroupRule(*chkProperties, *optPropertyIn, *optPropertyNotIn, nullptr);
+}
+
 // The main window's file commands share one dialog, but each opens on its
 // own last choice (an output never opens on the input's name, a list never on
 // a world file), or before it has one in the folder of the last file chosen;

@@ -24,7 +24,10 @@ namespace scrubwell::gui {
 
 namespace {
 
-constexpr QSize kClientArea = TwipsSize(7335, 4335);
+// The property group sits under the three others with the gap they keep; the
+// window grows by its height and that gap (1080 twips), the log grows with it
+// and the buttons under the log move down by as much.
+constexpr QSize kClientArea = TwipsSize(7335, 5415);
 constexpr int kTimerIntervalMs = 100;
 
 template <typename Control>
@@ -84,23 +87,32 @@ void frmMain::BuildControls() {
         Place<QLabel>(frmFacet, "mnuFaucetText", QStringLiteral("Facet Number:"), TwipsRect(120, 960, 1215, 255));
     txtFacet = Place<QLineEdit>(frmFacet, "txtFacet", QString(), TwipsRect(1440, 960, 1095, 285));
 
+    frmProperties = Place<QGroupBox>(client, "frmProperties", QStringLiteral("Property Settings"),
+                                     TwipsRect(120, 4320, 3855, 975));
+    chkProperties = Place<QCheckBox>(frmProperties, "chkProperties", QStringLiteral("Filter Properties"),
+                                     TwipsRect(120, 240, 1695, 255));
+    optPropertyIn = Place<QRadioButton>(frmProperties, "optPropertyIn", QStringLiteral("Equal To"),
+                                        TwipsRect(120, 600, 1095, 255));
+    optPropertyNotIn = Place<QRadioButton>(frmProperties, "optPropertyNotIn", QStringLiteral("Not Equal To"),
+                                           TwipsRect(1440, 600, 1335, 255));
+
     lblInfo = Place<QLabel>(client, "lblInfo", FirstInfoLine(), TwipsRect(480, 240, 3135, 255));
     txtInfo = new StatusTextBox(client);
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
-    txtInfo->setGeometry(TwipsRect(4200, 120, 3015, 2895));
+    txtInfo->setGeometry(TwipsRect(4200, 120, 3015, 3975));
 
     cmdEditor = Place<QPushButton>(client, "cmdEditor", QStringLiteral("Rec&tangle and Item List Editor"),
-                                   TwipsRect(4200, 3240, 2895, 375));
-    cmdRun = Place<QPushButton>(client, "cmdRun", QStringLiteral("&Run"), TwipsRect(4200, 3720, 855, 375));
-    cmdHalt = Place<QPushButton>(client, "cmdHalt", QStringLiteral("&Halt"), TwipsRect(5280, 3720, 735, 375));
-    cmdExit = Place<QPushButton>(client, "cmdExit", QStringLiteral("E&xit"), TwipsRect(6240, 3720, 855, 375));
+                                   TwipsRect(4200, 4320, 2895, 375));
+    cmdRun = Place<QPushButton>(client, "cmdRun", QStringLiteral("&Run"), TwipsRect(4200, 4800, 855, 375));
+    cmdHalt = Place<QPushButton>(client, "cmdHalt", QStringLiteral("&Halt"), TwipsRect(5280, 4800, 735, 375));
+    cmdExit = Place<QPushButton>(client, "cmdExit", QStringLiteral("E&xit"), TwipsRect(6240, 4800, 855, 375));
     for (QPushButton* button : {cmdEditor, cmdRun, cmdHalt, cmdExit}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
 
-    for (QRadioButton* option :
-         {optRectangleIn, optRectangleNotIn, optItemIn, optItemNotIn, optFacetIn, optFacetNotIn}) {
+    for (QRadioButton* option : {optRectangleIn, optRectangleNotIn, optItemIn, optItemNotIn, optFacetIn, optFacetNotIn,
+                                 optPropertyIn, optPropertyNotIn}) {
         option->setEnabled(false);
     }
     txtFacet->setEnabled(false);
@@ -138,9 +150,10 @@ void frmMain::BuildMenus() {
 
 void frmMain::SetTabOrder() {
     // The keyboard order of the layout table; labels and frames take no focus.
-    QWidget* order[] = {txtInfo,   chkRectangles, optRectangleIn, optRectangleNotIn, chkItems,
-                        optItemIn, optItemNotIn,  chkFacet,       optFacetIn,        optFacetNotIn,
-                        cmdEditor, cmdRun,        cmdHalt,        cmdExit,           txtFacet};
+    QWidget* order[] = {txtInfo,       chkRectangles,    optRectangleIn, optRectangleNotIn, chkItems,
+                        optItemIn,     optItemNotIn,     chkFacet,       optFacetIn,        optFacetNotIn,
+                        chkProperties, optPropertyIn,    optPropertyNotIn, cmdEditor,       cmdRun,
+                        cmdHalt,       cmdExit,          txtFacet};
     for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 

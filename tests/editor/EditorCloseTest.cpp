@@ -146,11 +146,17 @@ TEST_F(EditorTest, EscapeAndEnterOutsideTheFieldsDoNothing) {
 // no gaps to carry over.
 TEST_F(EditorTest, HandOverReplacesTheWholeProgramList) {
     SetProgramList(NumberedRectangles(5), NumberedItems(5));
+    SetProgramProperties(NumberedProperties(5));
     Open();
     Select("lstRectangle", 4);
     Button("mnuRemoveRect")->click();
     Select("lstItem", 0);
     Button("mnuRemoveItem")->click();
+    Select("lstProperty", 2);
+    Button("mnuRemoveProperty")->click();
+    TypeProperty("Corpses", "TYPE=t_corpse");
+    Button("mnuAddProperty")->click();
+    const uint64_t generationBefore = state.Engine.Filters.Generation();
     Answer(MessageAnswer::No);
     ASSERT_TRUE(editor->close());
     const FilterTables& filters = state.Engine.Filters;
@@ -160,6 +166,29 @@ TEST_F(EditorTest, HandOverReplacesTheWholeProgramList) {
     EXPECT_EQ(UsedPart(filters.ItemList()), items);
     EXPECT_EQ(filters.RectangleList[4], FilterRectangle{});
     EXPECT_EQ(filters.ItemList()[4], FilterItem{});
+    std::vector<FilterProperty> properties = NumberedProperties(5);
+    properties.erase(properties.begin() + 2);
+    properties.push_back(Prop("Corpses", "TYPE=t_corpse"));
+    EXPECT_EQ(UsedPart(filters.PropertyList()), properties);
+    EXPECT_GT(filters.Generation(), generationBefore) << "a run in progress must see the new properties";
+}
+
+// Cancel at the close prompt keeps the program's properties; the next close
+// hands the editor's over.
+TEST_F(EditorTest, PropertiesAreHandedOverOnlyWhenTheWindowCloses) {
+    SetProgramProperties({Prop("Before", "TYPE=t_before")});
+    Open();
+    Select("lstProperty", 0);
+    TypeProperty("Corpses", "TYPE=t_corpse");
+    Button("mnuEditProperty")->click();
+    Answer(MessageAnswer::Cancel);
+    EXPECT_FALSE(editor->close());
+    EXPECT_EQ(UsedPart(state.Engine.Filters.PropertyList()),
+              std::vector<FilterProperty>({Prop("Before", "TYPE=t_before")}));
+    Answer(MessageAnswer::No);
+    EXPECT_TRUE(editor->close());
+    EXPECT_EQ(UsedPart(state.Engine.Filters.PropertyList()),
+              std::vector<FilterProperty>({Prop("Corpses", "TYPE=t_corpse")}));
 }
 
 // The main window shows the editor through the modal seam; the window must

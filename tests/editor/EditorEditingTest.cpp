@@ -16,6 +16,7 @@ class HalfHelpers : public EditorTest {
 public:
     void FillProgramRectangles(int count) { SetProgramList(NumberedRectangles(count), {}); }
     void FillProgramItems(int count) { SetProgramList({}, NumberedItems(count)); }
+    void FillProgramProperties(int count) { SetProgramProperties(NumberedProperties(count)); }
 };
 
 // One half of the window, so that a case runs against both halves.
@@ -58,9 +59,23 @@ const Half kItems{
     [](const frmEditor& e, size_t slot) { return e.EditorItemList()[slot].Name; },
 };
 
+const Half kProperties{
+    "Properties",
+    "lstProperty",
+    {"txtPropertyName", "txtProperty"},
+    "mnuAddProperty",
+    "mnuEditProperty",
+    "mnuRemoveProperty",
+    {"New", "TYPE=t_new"},
+    [](HalfHelpers& test, int count) { test.FillProgramProperties(count); },
+    [](const frmEditor& e) { return FilledSlotCount(e.EditorPropertyList()); },
+    [](const frmEditor& e, size_t slot) { return e.EditorPropertyList()[slot].Name; },
+};
+
 void PrintTo(const Half& half, std::ostream* out) { *out << half.Label; }
 
-std::string PrefixOf(const Half& half) { return half.List == std::string("lstItem") ? "I" : "R"; }
+// The first letter of the numbered entries' names: R, I or P.
+std::string PrefixOf(const Half& half) { return std::string(1, half.Label[0]); }
 
 class HalfTest : public HalfHelpers, public ::testing::WithParamInterface<Half> {
 public:
@@ -205,7 +220,7 @@ std::vector<int> AllBut(int count, int removed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DeleteTest,
-                         ::testing::Combine(::testing::Values(kRectangles, kItems),
+                         ::testing::Combine(::testing::Values(kRectangles, kItems, kProperties),
                                             ::testing::Values(DeleteCase{3, 0, {1, 2}}, DeleteCase{3, 1, {0, 2}},
                                                               DeleteCase{3, 2, {0, 1}}, DeleteCase{1, 0, {}},
                                                               DeleteCase{501, 0, AllBut(501, 0)},
@@ -221,7 +236,7 @@ TEST_P(HalfTest, EditAndDeleteWithoutASelectedRowDoNothing) {
     OpenWith(2);
     Select(H().List, 0);
     // Loading empties the list boxes but leaves the buttons enabled.
-    AnswerDialog(WriteListFile("other.lst", ListFileText(NumberedItems(1), NumberedRectangles(1))));
+    AnswerDialog(WriteListFile("other.lst", ListFileText(NumberedItems(1), NumberedRectangles(1), NumberedProperties(1))));
     Menu("mnuLoad")->trigger();
     ASSERT_TRUE(EditDeleteEnabled());
     ASSERT_EQ(SelectedRow(H().List), -1);
@@ -312,6 +327,7 @@ TEST_P(HalfTest, FocusGoesBackToTheFirstFieldAfterEachCommand) {
 TEST_P(HalfTest, EnterInAnyFieldOfTheHalfPressesItsAdd) {
     OpenWith(0);
     const char* otherList = H().List == std::string("lstItem") ? "lstRectangle" : "lstItem";
+    const char* thirdList = H().List == std::string("lstProperty") ? "lstRectangle" : "lstProperty";
     int added = 0;
     for (const char* field : H().Fields) {
         TypeValid();
@@ -322,7 +338,8 @@ TEST_P(HalfTest, EnterInAnyFieldOfTheHalfPressesItsAdd) {
         EXPECT_EQ(Rows(H().List).last(), QStringLiteral("From %1").arg(QLatin1String(field)));
         EXPECT_TRUE(FieldsEmpty());
     }
-    EXPECT_EQ(List(otherList)->count(), 0) << "the other half is not touched";
+    EXPECT_EQ(List(otherList)->count(), 0) << "the other halves are not touched";
+    EXPECT_EQ(List(thirdList)->count(), 0);
     EXPECT_TRUE(platform.MessageBoxes.Asked.empty());
 
     QTest::keyClick(Box(H().Fields[0]), Qt::Key_Enter);  // empty fields: the usual notice
@@ -330,7 +347,7 @@ TEST_P(HalfTest, EnterInAnyFieldOfTheHalfPressesItsAdd) {
     EXPECT_EQ(platform.MessageBoxes.Asked[0].Text, QStringLiteral("You didn't fill out all the fields"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, HalfTest, ::testing::Values(kRectangles, kItems),
+INSTANTIATE_TEST_SUITE_P(Halves, HalfTest, ::testing::Values(kRectangles, kItems, kProperties),
                          [](const auto& info) { return std::string(info.param.Label); });
 
 // Each required field left empty, for Add and for Edit.
@@ -379,7 +396,7 @@ TEST_P(FieldCheckTest, AnEmptyFieldShowsTheMessageAndChangesNothing) {
 
 std::vector<EmptyFieldCase> EmptyFieldCases() {
     std::vector<EmptyFieldCase> cases;
-    for (const Half& half : {kRectangles, kItems}) {
+    for (const Half& half : {kRectangles, kItems, kProperties}) {
         for (size_t field = 0; field < half.Fields.size(); ++field) {
             cases.push_back({half, field, false});
             cases.push_back({half, field, true});
@@ -498,6 +515,74 @@ TEST_F(EditorTest, AnEmptyFieldIsToldBeforeABadCoordinate) {
     Open();
     TypeRectangle("Typed", "abc", "", "3", "4");
     Button("mnuAddRect")->click();
+    ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
+    EXPECT_EQ(platform.MessageBoxes.Asked[0].Text, QStringLiteral("You didn't fill out all the fields"));
+}
+
+// A property entry is KEY=PATTERN: a KEY of one or more characters without a
+// blank before the first '='; the pattern, the rest, may be empty. What
+// passes is stored and shown again exactly as typed.
+struct EntryCase {
+    const char* Typed;
+    bool Accepted;
+};
+
+void PrintTo(const EntryCase& row, std::ostream* out) { *out << '"' << row.Typed << '"'; }
+
+class PropertyEntryTest : public EditorTest, public ::testing::WithParamInterface<std::tuple<EntryCase, bool>> {};
+
+TEST_P(PropertyEntryTest, AddAndEditTakeOnlyKeyEqualsPattern) {
+    const auto& [row, edit] = GetParam();
+    const QString typed = QString::fromLatin1(row.Typed);
+    SetProgramProperties({Prop("Kept", "TYPE=t_kept")});
+    Open();
+    if (edit) Select("lstProperty", 0);
+    TypeProperty(QStringLiteral("Typed"), typed);
+
+    Button(edit ? "mnuEditProperty" : "mnuAddProperty")->click();
+
+    if (row.Accepted) {
+        EXPECT_TRUE(platform.MessageBoxes.Asked.empty());
+        const std::vector<FilterProperty> expected =
+            edit ? std::vector<FilterProperty>{Prop("Typed", row.Typed)}
+                 : std::vector<FilterProperty>{Prop("Kept", "TYPE=t_kept"), Prop("Typed", row.Typed)};
+        EXPECT_EQ(UsedPart(editor->EditorPropertyList()), expected);
+        EXPECT_TRUE(editor->ListChanged());
+        Select("lstProperty", static_cast<int>(expected.size()) - 1);
+        EXPECT_EQ(Box("txtProperty")->text(), typed) << "shown again as typed";
+        return;
+    }
+    ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
+    const MessageRequest& box = platform.MessageBoxes.Asked[0];
+    EXPECT_EQ(box.Text, QStringLiteral("A property reads KEY=PATTERN: a key without blanks, then = and the pattern."));
+    EXPECT_EQ(box.Title, QStringLiteral("Shiz...."));
+    EXPECT_EQ(box.Style(), 64);
+    EXPECT_EQ(Rows("lstProperty"), QStringList({"Kept"}));
+    EXPECT_EQ(UsedPart(editor->EditorPropertyList()), std::vector<FilterProperty>({Prop("Kept", "TYPE=t_kept")}));
+    EXPECT_EQ(Box("txtPropertyName")->text(), QStringLiteral("Typed"));
+    EXPECT_EQ(Box("txtProperty")->text(), typed);
+    EXPECT_EQ(Button("mnuEditProperty")->isEnabled(), edit);
+    EXPECT_FALSE(editor->ListChanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PropertyEntryTest,
+    ::testing::Combine(::testing::Values(EntryCase{"TYPE=t_corpse", true}, EntryCase{"type=T_CORPSE", true},
+                                         EntryCase{"COLOR=", true}, EntryCase{"NAME=*", true},
+                                         EntryCase{"MORE=a=b", true}, EntryCase{"NAME= two words ", true},
+                                         EntryCase{"=t_corpse", false}, EntryCase{"TYPE", false},
+                                         EntryCase{" TYPE=t_corpse", false}, EntryCase{"MY KEY=x", false},
+                                         EntryCase{"TYPE =x", false}, EntryCase{"   ", false}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<1>(info.param) ? "Edit_" : "Add_") + std::to_string(info.index);
+    });
+
+// The empty-field check comes first here too.
+TEST_F(EditorTest, AnEmptyNameIsToldBeforeABadPropertyEntry) {
+    Open();
+    TypeProperty(QString(), QStringLiteral("no equals sign"));
+    Button("mnuAddProperty")->click();
     ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
     EXPECT_EQ(platform.MessageBoxes.Asked[0].Text, QStringLiteral("You didn't fill out all the fields"));
 }

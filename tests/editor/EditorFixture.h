@@ -27,6 +27,9 @@ inline void PrintTo(const FilterRectangle& r, std::ostream* out) {
     *out << '{' << r.Name << ' ' << r.X1 << ',' << r.Y1 << ',' << r.X2 << ',' << r.Y2 << '}';
 }
 inline void PrintTo(const FilterItem& item, std::ostream* out) { *out << '{' << item.Name << ' ' << item.Code << '}'; }
+inline void PrintTo(const FilterProperty& property, std::ostream* out) {
+    *out << '{' << property.Name << ' ' << property.Entry << '}';
+}
 }  // namespace scrubwell
 
 namespace scrubwell::gui::editor_tests {
@@ -41,9 +44,12 @@ inline FilterRectangle Rect(const std::string& name, int32_t x1, int32_t y1, int
     return FilterRectangle{name, x1, y1, x2, y2};
 }
 inline FilterItem Item(const std::string& name, const std::string& code) { return FilterItem{name, code}; }
+inline FilterProperty Prop(const std::string& name, const std::string& entry) { return FilterProperty{name, entry}; }
 
-// A list file as the writer lays it out.
-inline std::string ListFileText(const std::vector<FilterItem>& items, const std::vector<FilterRectangle>& rectangles) {
+// A list file as the writer lays it out; the properties section only when
+// there are properties.
+inline std::string ListFileText(const std::vector<FilterItem>& items, const std::vector<FilterRectangle>& rectangles,
+                                const std::vector<FilterProperty>& properties = {}) {
     std::string text = "<ITEMS>\r\n";
     for (const FilterItem& item : items) text += item.Name + "\r\n" + item.Code + "\r\n";
     text += "</ITEMS>\r\n<RECTANGLES>\r\n";
@@ -51,7 +57,11 @@ inline std::string ListFileText(const std::vector<FilterItem>& items, const std:
         text += r.Name + "\r\n" + std::to_string(r.X1) + "\r\n" + std::to_string(r.X2) + "\r\n" +
                 std::to_string(r.Y1) + "\r\n" + std::to_string(r.Y2) + "\r\n";
     }
-    return text + "</RECTANGLES>\r\n";
+    text += "</RECTANGLES>\r\n";
+    if (properties.empty()) return text;
+    text += "<PROPERTIES>\r\n";
+    for (const FilterProperty& property : properties) text += property.Name + "\r\n" + property.Entry + "\r\n";
+    return text + "</PROPERTIES>\r\n";
 }
 
 inline std::vector<FilterRectangle> NumberedRectangles(int count) {
@@ -64,6 +74,12 @@ inline std::vector<FilterItem> NumberedItems(int count) {
     std::vector<FilterItem> items;
     for (int i = 0; i < count; ++i) items.push_back(Item("I" + std::to_string(i), "i_code_" + std::to_string(i)));
     return items;
+}
+
+inline std::vector<FilterProperty> NumberedProperties(int count) {
+    std::vector<FilterProperty> properties;
+    for (int i = 0; i < count; ++i) properties.push_back(Prop("P" + std::to_string(i), "KEY" + std::to_string(i) + "=v*"));
+    return properties;
 }
 
 class EditorTest : public ::testing::Test {
@@ -119,6 +135,10 @@ protected:
         Box("txtItemName")->setText(name);
         Box("txtItem")->setText(code);
     }
+    void TypeProperty(const QString& name, const QString& entry) const {
+        Box("txtPropertyName")->setText(name);
+        Box("txtProperty")->setText(entry);
+    }
 
     // Program-wide tables holding these entries from slot 0 on.
     void SetProgramList(const std::vector<FilterRectangle>& rectangles, const std::vector<FilterItem>& items) {
@@ -126,6 +146,11 @@ protected:
         EmptyTable(state.Engine.Filters.MutableItemList());
         for (size_t i = 0; i < rectangles.size(); ++i) state.Engine.Filters.RectangleList[i] = rectangles[i];
         for (size_t i = 0; i < items.size(); ++i) state.Engine.Filters.MutableItemList()[i] = items[i];
+    }
+    void SetProgramProperties(const std::vector<FilterProperty>& properties) {
+        PropertyTable& table = state.Engine.Filters.MutablePropertyList();
+        EmptyTable(table);
+        for (size_t i = 0; i < properties.size(); ++i) table[i] = properties[i];
     }
 
     std::string WriteListFile(const std::string& name, const std::string& bytes) const {

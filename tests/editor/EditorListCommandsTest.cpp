@@ -62,6 +62,32 @@ TEST_F(ListCommandsTest, SaveWritesTheListAndClearsTheMark) {
     EXPECT_TRUE(platform.MessageBoxes.Asked.empty());
 }
 
+// Property entries go into a section of their own after the rectangles and
+// come back in the property half when the file is loaded.
+TEST_F(ListCommandsTest, PropertiesAreSavedInTheirSectionAndLoadedBack) {
+    SetProgramProperties({Prop("Corpses", "TYPE=t_corpse")});
+    Open();
+    TypeProperty(QStringLiteral("Red dye"), QStringLiteral("COLOR=0x0021"));
+    Button("mnuAddProperty")->click();
+    const std::vector<FilterProperty> saved = {Prop("Corpses", "TYPE=t_corpse"), Prop("Red dye", "COLOR=0x0021")};
+    AnswerDialog(folder.File("saved.lst"));
+    Menu("mnuSave")->trigger();
+    EXPECT_EQ(files::ReadBytes(folder.File("saved.lst")), ListFileText({}, {}, saved));
+
+    Select("lstProperty", 0);
+    Button("mnuRemoveProperty")->click();
+    Select("lstProperty", 0);
+    Answer(MessageAnswer::No);  // not saving the list without Corpses
+    AnswerDialog(folder.File("saved.lst"));
+    Menu("mnuLoad")->trigger();
+    EXPECT_EQ(Rows("lstProperty"), QStringList({"Corpses", "Red dye"}));
+    EXPECT_EQ(UsedPart(editor->EditorPropertyList()), saved);
+    EXPECT_EQ(statusLog.last(), QStringLiteral("Loaded 0 items, 0 rectangles and 2 properties from %1.")
+                                    .arg(QString::fromStdString(folder.File("saved.lst"))));
+    Select("lstProperty", 1);
+    EXPECT_EQ(Box("txtProperty")->text(), QStringLiteral("COLOR=0x0021"));
+}
+
 // The mark tells the truth: what was not written is still unsaved.
 TEST_F(ListCommandsTest, CancelledOrFailedSaveKeepsTheMarkAndTheClosePrompt) {
     OpenWithOwnList();

@@ -9,30 +9,37 @@
 #include <QTest>
 #include <limits>
 
+#include "AccessKeys.h"
 #include "EditorFixture.h"
 #include "FileDialog.h"
 #include "LoadListCommand.h"
+#include "SmallScreen.h"
 #include "Translucency.h"
 
 namespace scrubwell::gui::editor_tests {
 namespace {
 
-const char* const kAllBoxes[] = {"txtRectangleName", "txtX1", "txtY1", "txtX2", "txtY2", "txtItemName", "txtItem"};
+const char* const kAllBoxes[] = {"txtRectangleName", "txtX1",           "txtY1",      "txtX2", "txtY2",
+                                 "txtItemName",      "txtItem",         "txtPropertyName", "txtProperty"};
 
 TEST_F(EditorTest, OpeningWithEmptyTablesShowsAnEmptyEditor) {
     Open();
     EXPECT_EQ(List("lstRectangle")->count(), 0);
     EXPECT_EQ(List("lstItem")->count(), 0);
+    EXPECT_EQ(List("lstProperty")->count(), 0);
     for (const char* box : kAllBoxes) EXPECT_TRUE(Box(box)->text().isEmpty()) << box;
-    EXPECT_TRUE(Button("mnuAddRect")->isEnabled());
-    EXPECT_TRUE(Button("mnuAddItem")->isEnabled());
-    for (const char* button : {"mnuEditRect", "mnuRemoveRect", "mnuEditItem", "mnuRemoveItem"}) {
+    for (const char* button : {"mnuAddRect", "mnuAddItem", "mnuAddProperty"}) {
+        EXPECT_TRUE(Button(button)->isEnabled()) << button;
+    }
+    for (const char* button :
+         {"mnuEditRect", "mnuRemoveRect", "mnuEditItem", "mnuRemoveItem", "mnuEditProperty", "mnuRemoveProperty"}) {
         EXPECT_FALSE(Button(button)->isEnabled()) << button;
     }
     EXPECT_EQ(editor->windowTitle(), kPlainCaption);
     EXPECT_FALSE(editor->ListChanged());
     EXPECT_EQ(SelectedRow("lstRectangle"), -1);
     EXPECT_EQ(SelectedRow("lstItem"), -1);
+    EXPECT_EQ(SelectedRow("lstProperty"), -1);
 }
 
 struct ControlRow {
@@ -46,10 +53,14 @@ TEST_F(EditorTest, EveryControlCarriesItsNameAndCaption) {
     EXPECT_EQ(editor->objectName(), QStringLiteral("frmEditor"));
     const ControlRow labels[] = {{"Label1", "Rectangle Listing"}, {"Label8", "Rectangle Name:"}, {"Label4", "X1:"},
                                  {"Label6", "Y1:"},           {"Label7", "X2:"},             {"Label5", "Y2:"},
-                                 {"Label2", "Item Listing"},  {"Label9", "Item Name:"},      {"Label3", "Item Code:"}};
+                                 {"Label2", "Item Listing"},  {"Label9", "Item Name:"},      {"Label3", "Item Code:"},
+                                 {"Label10", "Property Listing"}, {"Label11", "Property Name:"},
+                                 {"Label12", "Property (KEY=PATTERN):"}};
     for (const ControlRow& row : labels) EXPECT_EQ(Find<QLabel>(row.Name)->text(), QString::fromLatin1(row.Caption));
     const ControlRow buttons[] = {{"mnuAddRect", "Add"},  {"mnuEditRect", "Edit"}, {"mnuRemoveRect", "Delete"},
-                                  {"mnuAddItem", "Add"},  {"mnuEditItem", "Edit"}, {"mnuRemoveItem", "Delete"}};
+                                  {"mnuAddItem", "Add"},  {"mnuEditItem", "Edit"}, {"mnuRemoveItem", "Delete"},
+                                  {"mnuAddProperty", "Add"}, {"mnuEditProperty", "Edit"},
+                                  {"mnuRemoveProperty", "Delete"}};
     for (const ControlRow& row : buttons) {
         EXPECT_EQ(Button(row.Name)->text(), QString::fromLatin1(row.Caption));
         EXPECT_FALSE(Button(row.Name)->autoDefault()) << row.Name << ": Enter in a text box must press nothing";
@@ -65,7 +76,14 @@ TEST_F(EditorTest, EveryControlCarriesItsNameAndCaption) {
     EXPECT_EQ(entries[3], Menu("mnuClose"));
     EXPECT_EQ(entries[3]->text(), QStringLiteral("&Close Window"));
     for (QAction* entry : entries) EXPECT_TRUE(entry->shortcut().isEmpty());
-    EXPECT_EQ(Find<QFrame>("Line1")->frameShape(), QFrame::VLine);
+    for (const char* line : {"Line1", "Line2"}) EXPECT_EQ(Find<QFrame>(line)->frameShape(), QFrame::VLine) << line;
+}
+
+TEST_F(EditorTest, NoTwoControlsShareAnAccessKey) {
+    Open();
+    for (const auto& [key, owners] : fakes::AccessKeysOf(*editor)) {
+        EXPECT_EQ(owners.size(), 1u) << "Alt+" << QString(key).toStdString();
+    }
 }
 
 // The next widget that the Tab key reaches.
@@ -79,14 +97,25 @@ TEST_F(EditorTest, WindowHasItsFixedSizeAndTabOrder) {
     Open();
     const int menuHeight = editor->findChild<QMenuBar*>()->height();
     EXPECT_EQ(editor->minimumSize(), editor->maximumSize()) << "the border cannot be dragged";
-    EXPECT_EQ(editor->size(), QSize(417, 346 + menuHeight));
+    EXPECT_EQ(editor->size(), QSize(625, 346 + menuHeight)) << "three halves of 208 pixels";
+    EXPECT_TRUE(fakes::FitsSmallScreen(editor->size()));
     EXPECT_FALSE(editor->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(editor->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(Find<QWidget>("txtX2")->geometry(), QRect(40, 278, 49, 19));
+    EXPECT_EQ(Find<QWidget>("lstProperty")->geometry(), QRect(424, 24, 193, 173));
+    EXPECT_EQ(Find<QWidget>("txtProperty")->geometry(), QRect(432, 272, 137, 19));
+    EXPECT_EQ(Find<QWidget>("mnuRemoveProperty")->geometry(), QRect(560, 312, 49, 25));
+    for (QWidget* control : Find<QWidget>("ClientArea")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(Find<QWidget>("ClientArea")->rect().contains(control->geometry()))
+            << control->objectName().toStdString();
+    }
 
-    const char* order[] = {"lstRectangle", "txtRectangleName", "txtX1",      "txtY1",       "txtX2",
-                           "txtY2",        "mnuAddRect",       "mnuEditRect", "mnuRemoveRect", "lstItem",
-                           "txtItemName",  "txtItem",          "mnuAddItem",  "mnuEditItem",   "mnuRemoveItem"};
+    const char* order[] = {"lstRectangle",    "txtRectangleName", "txtX1",          "txtY1",
+                           "txtX2",           "txtY2",            "mnuAddRect",     "mnuEditRect",
+                           "mnuRemoveRect",   "lstItem",          "txtItemName",    "txtItem",
+                           "mnuAddItem",      "mnuEditItem",      "mnuRemoveItem",  "lstProperty",
+                           "txtPropertyName", "txtProperty",      "mnuAddProperty", "mnuEditProperty",
+                           "mnuRemoveProperty"};
     for (size_t i = 0; i + 1 < std::size(order); ++i) {
         EXPECT_EQ(NextTabStop(Find<QWidget>(order[i])), Find<QWidget>(order[i + 1])) << order[i];
     }
@@ -94,13 +123,17 @@ TEST_F(EditorTest, WindowHasItsFixedSizeAndTabOrder) {
 
 TEST_F(EditorTest, FullProgramTablesOpenWithEveryRowInSlotOrder) {
     SetProgramList(NumberedRectangles(501), NumberedItems(501));
+    SetProgramProperties(NumberedProperties(501));
     Open();
     ASSERT_EQ(List("lstRectangle")->count(), 501);
     ASSERT_EQ(List("lstItem")->count(), 501);
+    ASSERT_EQ(List("lstProperty")->count(), 501);
     for (int i = 0; i < 501; ++i) {
         EXPECT_EQ(List("lstRectangle")->item(i)->text(), QStringLiteral("R%1").arg(i));
         EXPECT_EQ(List("lstItem")->item(i)->text(), QStringLiteral("I%1").arg(i));
+        EXPECT_EQ(List("lstProperty")->item(i)->text(), QStringLiteral("P%1").arg(i));
     }
+    EXPECT_EQ(UsedPart(editor->EditorPropertyList()), NumberedProperties(501));
     EXPECT_EQ(editor->EditorRectangleList()[500], NumberedRectangles(501)[500]);
 }
 
@@ -164,9 +197,11 @@ INSTANTIATE_TEST_SUITE_P(Values, CoordinateShownTest,
 
 TEST_F(EditorTest, SelectingARowReplacesTypedTextOfThatHalfOnly) {
     SetProgramList({Rect("Town", 10, 20, 30, 40)}, {Item("Torch", "i_torch")});
+    SetProgramProperties({Prop("Corpses", "TYPE=t_corpse")});
     Open();
     TypeRectangle("typed", "a", "b", "c", "d");
     TypeItem("typed name", "typed code");
+    TypeProperty("typed property", "typed entry");
     Select("lstRectangle", 0);
     EXPECT_EQ(Box("txtRectangleName")->text(), QStringLiteral("Town"));
     EXPECT_EQ(Box("txtX1")->text(), QStringLiteral("10"));
@@ -180,6 +215,15 @@ TEST_F(EditorTest, SelectingARowReplacesTypedTextOfThatHalfOnly) {
     EXPECT_EQ(Box("txtRectangleName")->text(), QStringLiteral("Town"));
     EXPECT_TRUE(Button("mnuEditItem")->isEnabled());
     EXPECT_TRUE(Button("mnuRemoveItem")->isEnabled());
+    EXPECT_EQ(Box("txtProperty")->text(), QStringLiteral("typed entry"));
+    EXPECT_FALSE(Button("mnuEditProperty")->isEnabled());
+
+    Select("lstProperty", 0);
+    EXPECT_EQ(Box("txtPropertyName")->text(), QStringLiteral("Corpses"));
+    EXPECT_EQ(Box("txtProperty")->text(), QStringLiteral("TYPE=t_corpse"));
+    EXPECT_EQ(Box("txtItemName")->text(), QStringLiteral("Torch"));
+    EXPECT_TRUE(Button("mnuEditProperty")->isEnabled());
+    EXPECT_TRUE(Button("mnuRemoveProperty")->isEnabled());
 }
 
 TEST_F(EditorTest, ClickingTheSelectedRowAgainShowsItsSlotAgain) {
@@ -214,9 +258,11 @@ TEST_F(EditorTest, GapsInTheProgramTablesArePackedSoRowsMatchSlots) {
     filters.RectangleList[3] = Rect("D", -4, -4, 4, 4);
     filters.MutableItemList()[0] = Item("", "i_nameless");
     filters.MutableItemList()[2] = Item("Torch", "i_torch");
+    filters.MutablePropertyList()[1] = Prop("Corpses", "TYPE=t_corpse");
     Open();
     EXPECT_EQ(Rows("lstRectangle"), QStringList({"B", "D"}));
     EXPECT_EQ(Rows("lstItem"), QStringList({"Torch"}));
+    EXPECT_EQ(Rows("lstProperty"), QStringList({"Corpses"}));
     EXPECT_EQ(UsedPart(editor->EditorRectangleList()),
               std::vector<FilterRectangle>({Rect("B", 1, 1, 1, 1), Rect("D", -4, -4, 4, 4)}));
     EXPECT_EQ(UsedPart(editor->EditorItemList()), std::vector<FilterItem>({Item("Torch", "i_torch")}));
@@ -232,6 +278,8 @@ TEST_F(EditorTest, GapsInTheProgramTablesArePackedSoRowsMatchSlots) {
     EXPECT_EQ(UsedPart(filters.RectangleList), std::vector<FilterRectangle>({Rect("B", 1, 1, 1, 1)}));
     EXPECT_EQ(UsedPart(filters.ItemList()), std::vector<FilterItem>({Item("Torch", "i_torch")}));
     EXPECT_EQ(filters.ItemList()[2], FilterItem{});
+    EXPECT_EQ(UsedPart(filters.PropertyList()), std::vector<FilterProperty>({Prop("Corpses", "TYPE=t_corpse")}));
+    EXPECT_EQ(filters.PropertyList()[1], FilterProperty{});
 }
 
 struct TranslucencyCase {

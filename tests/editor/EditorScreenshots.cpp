@@ -26,8 +26,11 @@ void FillSampleList(ProgramState& state) {
                                           {"Moonglow docks", 4400, 1040, 4480, 1160},
                                           {"Dungeon entrance", -20, 0, 250, 310}};
     const FilterItem items[] = {{"Torch", "i_torch"}, {"Gold coins", "i_gold"}, {"Dead tree", "i_tree_dead"}};
+    const FilterProperty properties[] = {
+        {"Corpses", "TYPE=t_corpse"}, {"Red dye", "COLOR=0x0021"}, {"Test account", "ACCOUNT=test*"}};
     for (size_t i = 0; i < std::size(rectangles); ++i) state.Engine.Filters.RectangleList[i] = rectangles[i];
     for (size_t i = 0; i < std::size(items); ++i) state.Engine.Filters.MutableItemList()[i] = items[i];
+    for (size_t i = 0; i < std::size(properties); ++i) state.Engine.Filters.MutablePropertyList()[i] = properties[i];
 }
 
 bool ShowAndSave(QWidget& window, const QString& path) {
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     frmEditor editor(state, platform.Seams());
     editor.findChild<QListWidget*>(QStringLiteral("lstRectangle"))->setCurrentRow(1);
     editor.findChild<QListWidget*>(QStringLiteral("lstItem"))->setCurrentRow(0);
+    editor.findChild<QListWidget*>(QStringLiteral("lstProperty"))->setCurrentRow(0);
     const bool editorSaved = ShowAndSave(editor, folder.filePath(QStringLiteral("editor.png")));
     editor.hide();
 

@@ -44,6 +44,23 @@ TEST_F(LoadListCommandTest, ChosenFileReplacesTheProgramList) {
     EXPECT_TRUE(platform.MessageBoxes.Asked.empty()) << "the old list goes without a question";
 }
 
+// A list replaces the program's properties too: a file with a properties
+// section brings its entries, one without leaves none.
+TEST_F(LoadListCommandTest, PropertiesOfTheFileReplaceTheProgramsAndAreCounted) {
+    SetProgramProperties({Prop("Old property", "TYPE=t_old")});
+    const std::vector<FilterProperty> properties = {Prop("Corpses", "TYPE=t_corpse"), Prop("Red", "COLOR=0x21")};
+    const std::string path = WriteListFile("new.lst", ListFileText({Item("Gold", "i_gold")}, {}, properties));
+    AnswerDialog(path);
+    LoadListIntoProgramTables(state, cdlgMain, nullptr);
+    EXPECT_EQ(UsedPart(state.Engine.Filters.PropertyList()), properties);
+    EXPECT_EQ(statusLog, QStringList({QStringLiteral("Loaded 1 items, 0 rectangles and 2 properties from %1.")
+                                          .arg(QString::fromStdString(path))}));
+
+    AnswerDialog(WriteListFile("plain.lst", ListFileText({Item("Gold", "i_gold")}, {})));
+    LoadListIntoProgramTables(state, cdlgMain, nullptr);
+    EXPECT_EQ(state.Engine.Filters.PropertyList()[0], FilterProperty{});
+}
+
 // The dialog is shared with the main window's other file commands: it shows
 // their last name, but a cancel never loads it.
 TEST_F(LoadListCommandTest, CancelLeavesTheProgramListUntouched) {

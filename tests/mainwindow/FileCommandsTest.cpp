@@ -50,8 +50,8 @@ TEST_P(FilterGroupTest, EachBoxTouchesOnlyItsOwnFrame) {
     Open();
     Find<QCheckBox>(row.Box)->click();
     int enabledOptions = 0;
-    for (const char* name :
-         {"optRectangleIn", "optRectangleNotIn", "optItemIn", "optItemNotIn", "optFacetIn", "optFacetNotIn"}) {
+    for (const char* name : {"optRectangleIn", "optRectangleNotIn", "optItemIn", "optItemNotIn", "optFacetIn",
+                             "optFacetNotIn", "optPropertyIn", "optPropertyNotIn"}) {
         if (Find<QRadioButton>(name)->isEnabled()) ++enabledOptions;
     }
     EXPECT_EQ(enabledOptions, 2);
@@ -60,7 +60,8 @@ TEST_P(FilterGroupTest, EachBoxTouchesOnlyItsOwnFrame) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, FilterGroupTest,
                          ::testing::Values(FilterGroup{"chkRectangles", "optRectangleIn", "optRectangleNotIn", false},
                                            FilterGroup{"chkItems", "optItemIn", "optItemNotIn", false},
-                                           FilterGroup{"chkFacet", "optFacetIn", "optFacetNotIn", true}),
+                                           FilterGroup{"chkFacet", "optFacetIn", "optFacetNotIn", true},
+                                           FilterGroup{"chkProperties", "optPropertyIn", "optPropertyNotIn", false}),
                          [](const auto& info) { return std::string(info.param.Box); });
 
 struct FileCommand {

@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include "AccessKeys.h"
 #include "MainWindowFixture.h"
+#include "SmallScreen.h"
 
 namespace scrubwell::gui::window_tests {
 namespace {
@@ -35,12 +37,16 @@ const Placement kPlacements[] = {
     {"optFacetNotIn", "frmFacet", 1440, 600, 1335, 255, "Not in Facet"},
     {"mnuFaucetText", "frmFacet", 120, 960, 1215, 255, "Facet Number:"},
     {"txtFacet", "frmFacet", 1440, 960, 1095, 285, ""},
+    {"frmProperties", "clientArea", 120, 4320, 3855, 975, "Property Settings"},
+    {"chkProperties", "frmProperties", 120, 240, 1695, 255, "Filter Properties"},
+    {"optPropertyIn", "frmProperties", 120, 600, 1095, 255, "Equal To"},
+    {"optPropertyNotIn", "frmProperties", 1440, 600, 1335, 255, "Not Equal To"},
     {"lblInfo", "clientArea", 480, 240, 3135, 255, "(Pacing like a mindless robot)"},
-    {"txtInfo", "clientArea", 4200, 120, 3015, 2895, nullptr},
-    {"cmdEditor", "clientArea", 4200, 3240, 2895, 375, "Rec&tangle and Item List Editor"},
-    {"cmdRun", "clientArea", 4200, 3720, 855, 375, "&Run"},
-    {"cmdHalt", "clientArea", 5280, 3720, 735, 375, "&Halt"},
-    {"cmdExit", "clientArea", 6240, 3720, 855, 375, "E&xit"},
+    {"txtInfo", "clientArea", 4200, 120, 3015, 3975, nullptr},
+    {"cmdEditor", "clientArea", 4200, 4320, 2895, 375, "Rec&tangle and Item List Editor"},
+    {"cmdRun", "clientArea", 4200, 4800, 855, 375, "&Run"},
+    {"cmdHalt", "clientArea", 5280, 4800, 735, 375, "&Halt"},
+    {"cmdExit", "clientArea", 6240, 4800, 855, 375, "E&xit"},
 };
 
 QString CaptionOf(const QWidget& control) {
@@ -71,21 +77,38 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PlacementTest, ::testing::ValuesIn(kPlaceme
 TEST_F(MainWindowTest, WindowHasFixedClientAreaCaptionAndTimer) {
     Open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Scrubwell"));
-    EXPECT_EQ(Find<QWidget>("clientArea")->size(), QSize(7335 / 15, 4335 / 15));
+    EXPECT_EQ(Find<QWidget>("clientArea")->size(), QSize(7335 / 15, 5415 / 15));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the window must not be resizable";
-    EXPECT_GT(window->height(), 4335 / 15) << "the menu bar lies outside the client area";
+    EXPECT_GT(window->height(), 5415 / 15) << "the menu bar lies outside the client area";
+    EXPECT_TRUE(fakes::FitsSmallScreen(window->size())) << window->width() << "x" << window->height();
     auto* timer = Find<QTimer>("Timer1");
     EXPECT_EQ(timer->interval(), 100);
     EXPECT_TRUE(timer->isActive());
 }
 
+// Every control lies whole inside its parent and clear of its neighbours,
+// so nothing is cut off or hidden. The table's own item options share one
+// 15-twip column, a seam of one pixel, which hides nothing.
+TEST_F(MainWindowTest, EveryControlLiesInsideItsParentAndClearOfTheOthers) {
+    Open();
+    for (const Placement& row : kPlacements) {
+        const auto* control = Find<QWidget>(row.Name);
+        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << row.Name;
+        for (const Placement& other : kPlacements) {
+            if (&other == &row || std::string_view(other.Inside) != row.Inside) continue;
+            const QRect shared = control->geometry().intersected(Find<QWidget>(other.Name)->geometry());
+            EXPECT_TRUE(shared.isEmpty() || shared.width() <= 1) << row.Name << " overlaps " << other.Name;
+        }
+    }
+}
+
 TEST_F(MainWindowTest, FreshStartHasEveryGroupOffAndTheButtonsOn) {
     Open();
-    for (const char* name : {"chkRectangles", "chkItems", "chkFacet"}) {
+    for (const char* name : {"chkRectangles", "chkItems", "chkFacet", "chkProperties"}) {
         EXPECT_EQ(Find<QCheckBox>(name)->checkState(), Qt::Unchecked) << name;
     }
-    for (const char* name :
-         {"optRectangleIn", "optRectangleNotIn", "optItemIn", "optItemNotIn", "optFacetIn", "optFacetNotIn"}) {
+    for (const char* name : {"optRectangleIn", "optRectangleNotIn", "optItemIn", "optItemNotIn", "optFacetIn",
+                             "optFacetNotIn", "optPropertyIn", "optPropertyNotIn"}) {
         EXPECT_FALSE(Find<QRadioButton>(name)->isEnabled()) << name;
         EXPECT_FALSE(Find<QRadioButton>(name)->isChecked()) << name;
     }
@@ -106,9 +129,11 @@ TEST_F(MainWindowTest, FreshStartHasEveryGroupOffAndTheButtonsOn) {
 
 TEST_F(MainWindowTest, TabKeyVisitsTheControlsInTableOrder) {
     Open();
-    const QStringList expected = {"txtInfo",   "chkRectangles", "optRectangleIn", "optRectangleNotIn", "chkItems",
-                                  "optItemIn", "optItemNotIn",  "chkFacet",       "optFacetIn",        "optFacetNotIn",
-                                  "cmdEditor", "cmdRun",        "cmdHalt",        "cmdExit",           "txtFacet"};
+    const QStringList expected = {"txtInfo",       "chkRectangles", "optRectangleIn",   "optRectangleNotIn",
+                                  "chkItems",      "optItemIn",     "optItemNotIn",     "chkFacet",
+                                  "optFacetIn",    "optFacetNotIn", "chkProperties",    "optPropertyIn",
+                                  "optPropertyNotIn", "cmdEditor",  "cmdRun",           "cmdHalt",
+                                  "cmdExit",       "txtFacet"};
     QStringList visited;
     QWidget* current = Find<QWidget>("txtInfo");
     do {
@@ -118,6 +143,20 @@ TEST_F(MainWindowTest, TabKeyVisitsTheControlsInTableOrder) {
         current = current->nextInFocusChain();
     } while (current != Find<QWidget>("txtInfo") && visited.size() < expected.size());
     EXPECT_EQ(visited, expected);
+}
+
+// Alt+letter reaches one control. "&Halt" and the Help menu share H, and the
+// menu gives its key up while a run is going (see WindowRunHost).
+TEST_F(MainWindowTest, NoTwoControlsShareAnAccessKey) {
+    Open();
+    for (const auto& [key, owners] : fakes::AccessKeysOf(*window)) {
+        if (key == QLatin1Char('H')) {
+            EXPECT_LE(owners.size(), 2u);
+            continue;
+        }
+        EXPECT_EQ(owners.size(), 1u) << "Alt+" << QString(key).toStdString() << " is held by "
+                                     << QStringList(owners.begin(), owners.end()).join(", ").toStdString();
+    }
 }
 
 struct MenuEntry {

@@ -103,6 +103,23 @@ INSTANTIATE_TEST_SUITE_P(
                     t.Check("chkItems");
                 },
                 "You didn't specify any items, but you chose to use them as a filter.", "nooOOO!!!", true, false, 99},
+        Refused{"EmptyPropertyList",
+                [](RunRefusalTest& t) {
+                    t.WithFiles();
+                    t.Check("chkProperties");
+                },
+                "You didn't specify any properties, but you chose to use them as a filter.", "nooOOO!!!", true, false,
+                99},
+        Refused{"PropertyOnlyInSlotOneAfterItems",
+                [](RunRefusalTest& t) {
+                    t.WithFiles();
+                    t.AddItem(0, "Gold", "i_gold");
+                    t.Check("chkItems");
+                    t.state.Engine.Filters.MutablePropertyList()[1] = FilterProperty{"Corpses", "TYPE=t_corpse"};
+                    t.Check("chkProperties");
+                },
+                "You didn't specify any properties, but you chose to use them as a filter.", "nooOOO!!!", true, false,
+                99},
         Refused{"NoFilterFromMenu", [](RunRefusalTest& t) { t.WithFiles(); },
                 "You didn't chose any filters.", "Is teh duh....", true, false, 99, true}),
     [](const auto& info) { return std::string(info.param.Label); });
