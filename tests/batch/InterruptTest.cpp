@@ -108,7 +108,9 @@ TEST_F(PipedRunTest, TerminalShowsTheProgressLineInPlace) {
     ProcessResult result = process.Finish();
 
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Stderr, "\rProcessed  0 objects.\rProcessed  1 objects.\rProcessed  2 objects.\n");
+    // The line ends on the final count, which no refresh showed.
+    EXPECT_EQ(result.Stderr,
+              "\rProcessed  0 objects.\rProcessed  1 objects.\rProcessed  2 objects.\rProcessed  3 objects.\n");
     std::vector<std::string> lines = result.StdoutLines();
     ASSERT_EQ(lines.size(), 10U) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[6], "Removed 0 items.");

@@ -125,7 +125,7 @@ TEST(MainWindowOnX11, ExitDuringARunEndsTheEventLoopWithTheOutputWholeSoFar) {
     // The one-pass run, so that Exit comes while objects are being written.
     window.findChild<QAction*>(QStringLiteral("mnuContentsFollow"))->trigger();
 
-    int32_t processedAtExit = -1;
+    int64_t processedAtExit = -1;
     QTimer::singleShot(0, &window, [&] {
         // Queued while the run works; only the run's event pump can deliver it.
         QTimer::singleShot(30, &window, [&] {
