@@ -29,6 +29,11 @@ bool GoOnAfter(int error) { return error == EINTR && !HaltSignalRaised(); }
 // hand and not of whatever the name points at a moment later.
 ErrorCode OpenAndIdentify(const std::string& path, int flags, Handle& handle, Identity& identity,
                           bool refuseFolder) {
+    // A halt asked for before the open or read began (while the run was busy)
+    // cuts nothing short, and the call might wait for good on a pipe: once it
+    // is asked for, none begins. Writes still do, so a halted output gets its
+    // last lines.
+    if (HaltSignalRaised()) return EINTR;
     int fd = -1;
     do {
         fd = ::open(path.c_str(), flags, 0666);
@@ -142,6 +147,7 @@ ErrorCode SeekTo(Handle handle, uint64_t offset) {
 }
 
 ErrorCode Read(Handle handle, char* into, size_t room, size_t& got) {
+    if (HaltSignalRaised()) return EINTR;  // as in OpenAndIdentify
     for (;;) {
         ssize_t read = ::read(static_cast<int>(handle), into, room);
         if (read >= 0) {

@@ -178,6 +178,9 @@ bool GoOnAfter(ErrorCode error) { return error == ERROR_OPERATION_ABORTED && !Ha
 }  // namespace
 
 ErrorCode Read(Handle handle, char* into, size_t room, size_t& got) {
+    // A halt asked for before the read began would cancel nothing, and the
+    // read might wait for good on an idle pipe.
+    if (HaltSignalRaised()) return ERROR_OPERATION_ABORTED;
     DWORD read = 0;
     DWORD asked = static_cast<DWORD>(room < kMostPerCall ? room : kMostPerCall);
     while (!::ReadFile(AsHandle(handle), into, asked, &read, nullptr)) {
