@@ -356,7 +356,8 @@ RunOutcome FilterRun::RunPasses(const RunOptions& options, const std::string& in
     // A halted run's output is closed here; what it held must still reach
     // the disk, or the halt would hide a lost tail.
     if (Status failed = EndRun(); failed && outcome != RunOutcome::Abandoned) {
-        // The last of a halted output, cut short by a second halt from outside.
+        // A halt from outside that came during the last writes cut them
+        // short: the output ends where they stopped, as a halted one does.
         if (failed->Number == kUserInterrupt) {
             host_.PumpEvents();
             HaltRequested = false;
