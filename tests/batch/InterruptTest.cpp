@@ -149,6 +149,24 @@ TEST_F(PipedRunTest, TerminalShowsTheProgressLineInPlace) {
     EXPECT_EQ(lines[9], "Processed 3 items.");
 }
 
+// Started under nohup (SIGHUP ignored), the run goes on past a hang-up.
+TEST_F(PipedRunTest, AnIgnoredHangUpStaysIgnored) {
+    ASSERT_TRUE(pipe_.IsOpen());
+    SpawnOptions options;
+    options.ShellSetup = "trap '' HUP";
+    BatchProcess process(Arguments(), options);
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(Feed(process, Object("i_first", 1)));
+
+    process.Signal(SIGHUP);
+    ASSERT_TRUE(Feed(process, Object("i_second", 2) + "[EOF]\n")) << "the hang-up ended the run";
+    pipe_.Close();
+    ProcessResult result = process.Finish();
+
+    EXPECT_EQ(result.ExitCode, 0) << result.Stderr;
+    EXPECT_EQ(result.StdoutLines().back(), "Processed 2 items.");
+}
+
 // A named pipe as the output that no one opens: the run waits in the open,
 // and Ctrl-C halts it there instead of failing the open.
 TEST(OutputPipeTest, InterruptWhileNoOneOpensTheOutputHalts) {
