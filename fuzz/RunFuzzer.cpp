@@ -104,7 +104,7 @@ struct RunSeen {
     std::string Output;
     std::string Removed;
     int32_t X, Y, Facet;
-    int32_t Written, Processed;
+    int64_t Written, Processed;
     bool operator==(const RunSeen&) const = default;
 };
 

@@ -8,8 +8,10 @@
 #include "CommandLineEntries.h"
 #include "EngineContext.h"
 #include "FilterRun.h"
+#include "HaltSignal.h"
 #include "ListFile.h"
 #include "RunCommand.h"
+#include "RunWarnings.h"
 #include "StandardStreams.h"
 #include "StartChecks.h"
 
@@ -44,14 +46,16 @@ bool WorldGoesToStandardOutput(const BatchOptions& options) {
     return false;
 }
 
+int UsageFailure(const std::string& complaint, std::FILE* err) {
+    std::fprintf(err, "scrubwell-batch: %s\n\n%s", complaint.c_str(), kBatchUsage);
+    return kExitRefused;
+}
+
 }  // namespace
 
 int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, bool errIsTerminal) {
     auto parsed = ParseBatchOptions(argc, argv);
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        std::fprintf(err, "scrubwell-batch: %s\n\n%s", usage->Message.c_str(), kBatchUsage);
-        return kExitRefused;
-    }
+    if (auto* usage = std::get_if<UsageError>(&parsed)) return UsageFailure(usage->Message, err);
     const BatchOptions& options = std::get<BatchOptions>(parsed);
     if (options.ShowHelp || options.ShowVersion) {
         std::fputs(options.ShowHelp ? kBatchUsage : kBatchVersionLine, out);
@@ -76,12 +80,15 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, 
             return kExitFailure;
         }
     }
-    if (AddCommandLineEntries(options, engine.Filters, host)) return kExitFailure;
+    // Entries beyond the tables' room are command-line values too.
+    if (auto full = AddCommandLineEntries(options, engine.Filters)) return UsageFailure(*full, err);
+    if (options.RectanglesIn) WarnOfEmptyRectangles(engine.Filters.RectangleList, err);
     FilterRun run(engine, host);
     host.Attach(&run);
     RunOutcome outcome = ExecuteRunCommand(RequestFrom(options), run, engine.Filters, host);
     host.FinishProgress();
-    return ExitCodeOf(outcome);
+    if (outcome == RunOutcome::Completed && run.EndedProcessedCount() == 0) WarnOfNoObject(options.InputFileName, err);
+    return ExitCodeOf(outcome, HaltSignalNumber());
 }
 
 }  // namespace scrubwell::batch

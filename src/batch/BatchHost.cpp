@@ -1,22 +1,17 @@
 #include "BatchHost.h"
 
-#include <atomic>
 #include <ctime>
 #include <string>
+
+#include "HaltSignal.h"
 
 namespace scrubwell::batch {
 
 namespace {
 
-// Set by a signal handler on POSIX and by the console's own thread on
-// Windows: a lock-free atomic serves both.
-std::atomic<bool> haltSignalled{false};
-
 constexpr double kProgressInterval = 0.1;
 
 }  // namespace
-
-void BatchHost::RequestHalt() { haltSignalled = true; }
 
 BatchHost::BatchHost(std::FILE* status, std::FILE* err, bool showProgress, bool quiet)
     : status_(status), err_(err), showProgress_(showProgress), quiet_(quiet) {}
@@ -49,7 +44,7 @@ double BatchHost::ClockSeconds() {
 }
 
 void BatchHost::PumpEvents() {
-    if (haltSignalled && !haltHandled_ && run_ != nullptr) {
+    if (HaltSignalRaised() && !haltHandled_ && run_ != nullptr) {
         haltHandled_ = true;
         AppendStatus("Halt command issued.");
         run_->HaltRequested = true;
@@ -58,16 +53,33 @@ void BatchHost::PumpEvents() {
     double now = ClockSeconds();
     if (now < nextProgressAt_) return;
     nextProgressAt_ = now + kProgressInterval;
-    // The same words as the window's progress line, blank before the count included.
-    std::string line = "\rProcessed  " + std::to_string(run_->ProcessedCount) + " objects.";
-    std::fwrite(line.data(), 1, line.size(), err_);
+    ShowProgress();
+}
+
+// The same words as the window's label, blank before the count included: the
+// first pass of a run whose contents follow their holder reads, the second
+// processes. A line is written only when it says something new, and covers
+// the whole of a longer one before it.
+void BatchHost::ShowProgress() {
+    bool running = run_->Running();
+    bool reading = running && run_->InFirstPass();
+    int64_t count = reading ? run_->ReadingCount : running ? run_->ProcessedCount : run_->EndedProcessedCount();
+    std::string line = std::string(reading ? "Reading  " : "Processed  ") + std::to_string(count) + " objects.";
+    if (progressShown_ && line == progressLine_) return;
+    std::string shown = "\r" + line;
+    if (line.size() < progressLine_.size()) shown.append(progressLine_.size() - line.size(), ' ');
+    std::fwrite(shown.data(), 1, shown.size(), err_);
     std::fflush(err_);
+    progressLine_ = std::move(line);
     progressShown_ = true;
 }
 
+// The line ends on the count as it is now, not as the last refresh saw it.
 void BatchHost::FinishProgress() {
     if (!progressShown_) return;
+    ShowProgress();
     progressShown_ = false;
+    progressLine_.clear();
     std::fputc('\n', err_);
     std::fflush(err_);
 }

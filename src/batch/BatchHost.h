@@ -2,9 +2,10 @@
 // The terminal as the run's host: status lines on the stream it is given
 // (standard output, or standard error when the world goes to standard
 // output), failure reports and refusals on standard error, a progress line
-// when asked for, and Ctrl-C as the halt button.
+// when asked for, and a halt signal (HaltSignals.h) as the halt button.
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "FilterRun.h"
@@ -28,20 +29,20 @@ public:
     void SetIdleFlag(bool) override {}
     double ClockSeconds() override;
 
-    // Ends the progress line so that later output starts on a line of its own.
+    // Ends the progress line, on the latest count, so that later output
+    // starts on a line of its own.
     void FinishProgress();
-
-    // Set from the Ctrl-C handler; read between objects.
-    static void RequestHalt();
 
 private:
     void WriteErrorLine(std::string_view text);
+    void ShowProgress();
 
     std::FILE* status_;
     std::FILE* err_;
     bool showProgress_;
     bool quiet_;
     bool progressShown_ = false;
+    std::string progressLine_;  // as last shown, without its "\r"
     bool haltHandled_ = false;
     double nextProgressAt_ = 0;
     FilterRun* run_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "PropertyMatch.h"
+#include "TextToInteger.h"
 
 namespace scrubwell::batch {
 
@@ -36,9 +37,20 @@ void SetFlag(std::string_view name, BatchOptions& options) {
     if (name == "--no-progress") options.Progress = false;
 }
 
+// A number as a list file's are converted; 'detail' says why one does not.
+bool ConvertNumber(std::string_view text, int32_t& number, std::string& detail) {
+    Result<int32_t> converted = TextToInteger(text);
+    if (!converted) {
+        detail = converted.failure().Description;
+        return false;
+    }
+    number = converted.value();
+    return true;
+}
+
 // NAME:X1,Y1,X2,Y2. The name is all before the last colon, so a name may
-// hold colons itself; the numbers stay text until they are converted.
-std::optional<RectangleArgument> SplitRectangle(const std::string& value) {
+// hold colons itself.
+std::optional<RectangleArgument> SplitRectangle(const std::string& value, std::string& detail) {
     size_t colon = value.rfind(':');
     if (colon == std::string::npos || colon == 0) return std::nullopt;
     RectangleArgument rectangle;
@@ -49,14 +61,15 @@ std::optional<RectangleArgument> SplitRectangle(const std::string& value) {
         size_t comma = numbers.find(',');
         bool last = i + 1 == rectangle.X1Y1X2Y2.size();
         if (last != (comma == std::string_view::npos)) return std::nullopt;
-        rectangle.X1Y1X2Y2[i] = std::string(numbers.substr(0, comma));
+        if (!ConvertNumber(numbers.substr(0, comma), rectangle.X1Y1X2Y2[i], detail)) return std::nullopt;
         if (!last) numbers.remove_prefix(comma + 1);
     }
     return rectangle;
 }
 
-// Stores one option's value; false when the value is not one the option takes.
-bool SetValued(std::string_view name, const std::string& value, BatchOptions& options) {
+// Stores one option's value; false when the value is not one the option
+// takes, with 'detail' telling why when the reason is not plain.
+bool SetValued(std::string_view name, const std::string& value, BatchOptions& options, std::string& detail) {
     if (name == "--input") {
         options.InputFileName = value;
     } else if (name == "--output") {
@@ -67,7 +80,7 @@ bool SetValued(std::string_view name, const std::string& value, BatchOptions& op
         if (value.empty()) return false;
         options.ItemCodes.push_back(value);
     } else if (name == "--rect") {
-        std::optional<RectangleArgument> rectangle = SplitRectangle(value);
+        std::optional<RectangleArgument> rectangle = SplitRectangle(value, detail);
         if (!rectangle) return false;
         options.Rectangles.push_back(std::move(*rectangle));
     } else if (name == "--property") {
@@ -83,6 +96,10 @@ bool SetValued(std::string_view name, const std::string& value, BatchOptions& op
         options.RectanglesIn = Sense(value, "in", "not-in");
         return options.RectanglesIn.has_value();
     } else if (name == "--facet") {
+        // Kept as typed, for the summary line; an empty one is the Run
+        // command's refusal.
+        int32_t facet = 0;
+        if (!value.empty() && !ConvertNumber(value, facet, detail)) return false;
         options.FacetText = value;
     } else if (name == "--facet-sense") {
         std::optional<bool> sense = Sense(value, "in", "not-in");
@@ -124,10 +141,12 @@ std::variant<BatchOptions, UsageError> ParseBatchOptions(int argc, const char* c
             if (i + 1 >= argc) return UsageError{std::string(name) + " needs a value"};
             value = argv[++i];
         }
-        if (!SetValued(name, value, options)) {
+        std::string detail;
+        if (!SetValued(name, value, options, detail)) {
             std::string complaint = "bad value \"" + value + "\" for " + std::string(name);
             if (name == "--rect") complaint += " (NAME:X1,Y1,X2,Y2)";
             if (name == "--property") complaint += " (KEY=PATTERN, KEY without blanks)";
+            if (!detail.empty()) complaint += ": " + detail;
             return UsageError{complaint};
         }
     }

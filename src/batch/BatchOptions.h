@@ -2,6 +2,7 @@
 // The command line of scrubwell-batch.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -9,12 +10,12 @@
 
 namespace scrubwell::batch {
 
-// A --rect=NAME:X1,Y1,X2,Y2 as given: the numbers are converted later, the
-// way a list file's are, so a bad one fails like a bad list file.
+// A --rect=NAME:X1,Y1,X2,Y2, its numbers converted the way a list file's
+// are; one that does not convert is a usage error.
 struct RectangleArgument {
     std::string Name;
-    std::array<std::string, 4> X1Y1X2Y2;
-    std::string Argument;  // the whole option, for failure descriptions
+    std::array<int32_t, 4> X1Y1X2Y2{};
+    std::string Argument;  // the whole option, for messages
 };
 
 struct BatchOptions {
@@ -27,7 +28,7 @@ struct BatchOptions {
     std::optional<bool> ItemsEqual;       // set when --items is given
     std::optional<bool> RectanglesIn;     // set when --rectangles is given
     std::optional<bool> PropertiesEqual;  // set when --properties is given
-    std::optional<std::string> FacetText; // as typed, blanks and all
+    std::optional<std::string> FacetText; // as typed, blanks and all; it converts, or is empty
     bool FacetEqual = true;
     bool ContentsFollow = true;
     std::string RemovedFileName;  // empty: the removed objects go nowhere

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "TextToInteger.h"
-
 namespace scrubwell::batch {
 
 namespace {
@@ -18,11 +16,11 @@ size_t FirstFreeSlot(const Table& table, IsEmpty isEmpty) {
     return end;
 }
 
-Failure TableFull(const char* section, const std::string& argument) {
-    return Failure::Make(kSubscriptOutOfRange, std::string("more than 501 ") + section + " at " + argument);
+std::string TableFull(const char* section, const std::string& argument) {
+    return std::string("more than 501 ") + section + " at " + argument;
 }
 
-Status AddItems(const std::vector<std::string>& codes, ItemTable& items) {
+std::optional<std::string> AddItems(const std::vector<std::string>& codes, ItemTable& items) {
     size_t slot = FirstFreeSlot(items, [](const FilterItem& item) { return item.Name.empty() && item.Code.empty(); });
     for (const std::string& code : codes) {
         if (slot >= items.size()) return TableFull("items", "--item=" + code);
@@ -31,30 +29,21 @@ Status AddItems(const std::vector<std::string>& codes, ItemTable& items) {
     return std::nullopt;
 }
 
-Status AddRectangles(const std::vector<RectangleArgument>& arguments, RectangleTable& rectangles) {
+std::optional<std::string> AddRectangles(const std::vector<RectangleArgument>& arguments,
+                                         RectangleTable& rectangles) {
     size_t slot = FirstFreeSlot(rectangles, [](const FilterRectangle& rectangle) {
         return rectangle == FilterRectangle{};
     });
     for (const RectangleArgument& argument : arguments) {
         if (slot >= rectangles.size()) return TableFull("rectangles", argument.Argument);
-        FilterRectangle rectangle{argument.Name};
-        int32_t* fields[] = {&rectangle.X1, &rectangle.Y1, &rectangle.X2, &rectangle.Y2};
-        for (size_t i = 0; i < argument.X1Y1X2Y2.size(); ++i) {
-            const std::string& text = argument.X1Y1X2Y2[i];
-            Result<int32_t> number = TextToInteger(text);
-            if (!number) {
-                return Failure::Make(number.failure().Number,
-                                     "\"" + text.substr(0, 80) + "\" in " + argument.Argument);
-            }
-            *fields[i] = number.value();
-        }
-        rectangles[slot++] = std::move(rectangle);
+        const auto& [x1, y1, x2, y2] = argument.X1Y1X2Y2;
+        rectangles[slot++] = FilterRectangle{argument.Name, x1, y1, x2, y2};
     }
     return std::nullopt;
 }
 
 // Each entry is its own display name, as an --item code is.
-Status AddProperties(const std::vector<std::string>& entries, PropertyTable& properties) {
+std::optional<std::string> AddProperties(const std::vector<std::string>& entries, PropertyTable& properties) {
     size_t slot = FirstFreeSlot(properties, [](const FilterProperty& property) { return property == FilterProperty{}; });
     for (const std::string& entry : entries) {
         if (slot >= properties.size()) return TableFull("properties", "--property=" + entry);
@@ -65,12 +54,14 @@ Status AddProperties(const std::vector<std::string>& entries, PropertyTable& pro
 
 }  // namespace
 
-Status AddCommandLineEntries(const BatchOptions& options, FilterTables& filters, StatusSink& status) {
-    Status failed = AddItems(options.ItemCodes, filters.MutableItemList());
-    if (!failed) failed = AddRectangles(options.Rectangles, filters.RectangleList);
-    if (!failed && !options.PropertyEntries.empty()) failed = AddProperties(options.PropertyEntries, filters.MutablePropertyList());
-    if (failed) status.ReportFailure(*failed, FailingPart::ListLoading);
-    return failed;
+std::optional<std::string> AddCommandLineEntries(const BatchOptions& options, FilterTables& filters) {
+    std::optional<std::string> full = AddItems(options.ItemCodes, filters.MutableItemList());
+    if (!full) full = AddRectangles(options.Rectangles, filters.RectangleList);
+    // Only entries that are there move the list's version.
+    if (!full && !options.PropertyEntries.empty()) {
+        full = AddProperties(options.PropertyEntries, filters.MutablePropertyList());
+    }
+    return full;
 }
 
 }  // namespace scrubwell::batch

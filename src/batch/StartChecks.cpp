@@ -5,6 +5,7 @@
 
 #include "Failure.h"
 #include "StandardStreams.h"
+#include "SystemFile.h"
 
 namespace scrubwell::batch {
 
@@ -40,7 +41,10 @@ bool SameFile(const std::string& removed, const std::string& other, bool otherIs
 std::optional<std::string> ContentsRefusal(const BatchOptions& options) {
     if (!options.ContentsFollow || options.InputFileName.empty()) return std::nullopt;
     std::string reason;
+    // Judged by what standard input is open on, not by its name: a regular
+    // file given as "-" is read twice as well as by its own name.
     if (IsStandardStream(options.InputFileName)) {
+        if (systemfile::IdentityOfStandardStream(systemfile::StandardStream::Input).Regular) return std::nullopt;
         reason = "standard input";
     } else {
         std::error_code error;

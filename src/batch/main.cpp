@@ -1,12 +1,12 @@
-// The entry point: Ctrl-C as the halt button, then the run. On Windows also
-// the command line in UTF-8 and standard output and error in binary, so a
-// calling script sees the same bytes as on Linux.
+// The entry point: the halt signals (HaltSignals.h), then the run. On
+// Windows also the command line in UTF-8 and standard output and error in
+// binary, so a calling script sees the same bytes as on Linux.
 
 #include <cstdio>
 
 #include "BatchCommand.h"
-#include "BatchHost.h"
 #include "BrokenPipeSignals.h"
+#include "HaltSignals.h"
 
 #ifdef _WIN32
 
@@ -20,21 +20,10 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Runs on a thread of its own that the system starts for the event.
-BOOL WINAPI OnConsoleControl(DWORD event) {
-    static std::atomic<bool> halted{false};
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    // A second Ctrl-C ends the program the ordinary way.
-    if (halted.exchange(true)) return FALSE;
-    scrubwell::batch::BatchHost::RequestHalt();
-    return TRUE;
-}
 
 std::string Utf8(const wchar_t* text) {
     int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
@@ -63,10 +52,7 @@ bool StandardErrorIsConsole() {
 }  // namespace
 
 int main() {
-    // A process started in a new process group, or by one that ignored
-    // Ctrl-C, inherits the ignoring; the halt button must work regardless.
-    ::SetConsoleCtrlHandler(nullptr, FALSE);
-    ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    scrubwell::batch::InstallHaltSignals();
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     std::vector<std::string> arguments = Utf8Arguments();
@@ -81,26 +67,11 @@ int main() {
 
 #include <unistd.h>
 
-#include <csignal>
-
-namespace {
-
-void OnInterrupt(int) {
-    scrubwell::batch::BatchHost::RequestHalt();
-    // A second Ctrl-C ends the program the ordinary way.
-    std::signal(SIGINT, SIG_DFL);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     // A reader that went away or a file-size limit fails the write, which is
     // reported, instead of ending the program without a word.
     scrubwell::IgnoreBrokenPipeSignals();
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    scrubwell::batch::InstallHaltSignals();
     return scrubwell::batch::RunBatch(argc, argv, stdout, stderr, isatty(STDERR_FILENO) != 0);
 }
 

@@ -22,6 +22,8 @@ enum FailureNumber : int32_t {
     kDiskFull = 61,
     kDeviceIoError = 57,
     kBadFileNameOrNumber = 52,
+    // A wait in a system call cut short by a halt from outside (see HaltSignal.h).
+    kUserInterrupt = 18,
 };
 
 // The standard text of a failure number ("File not found" for 53).

@@ -10,6 +10,7 @@ namespace scrubwell {
 FilterRun::FilterRun(EngineContext& engine, RunHost& host)
     : engine_(engine), host_(host), reader_(engine.ReadHandler, engine.WriteHandler, host) {
     reader_.SetAbandonFlag(&abandoned_);
+    reader_.SetInterruptedFlag(&interrupted_);
 }
 
 bool FilterRun::SelectsForRemoval(const RunOptions& options, const WorldObject& object) const {
@@ -25,6 +26,12 @@ void FilterRun::CloseRunFiles() {
 }
 
 void FilterRun::Fail(const Failure& failure) {
+    // A wait that a halt from outside cut short is that halt, not a fault:
+    // the run ends as a halted one does (see RunFilter).
+    if (failure.Number == kUserInterrupt && running_) {
+        interrupted_ = true;
+        return;
+    }
     endedProcessedCount_ = ProcessedCount;
     ProcessedCount = 0;
     ReadingCount = 0;
@@ -186,6 +193,7 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
         if (HaltRequested) return RunOutcome::Halted;
         reader_.SetDecidedAhead(index && ordinal < index->ObjectCount());
         reader_.ReadNext(currentObject_);
+        if (interrupted_) return RunOutcome::Failed;
         // The empty object after "[EOF]", at the end, or after a failure is
         // not an object of the file: not counted, tested or written.
         if (currentObject_.IsEmpty()) continue;
@@ -236,7 +244,8 @@ void FilterRun::WriteStatistics(const RunOptions& options, const RunCounts& coun
     // Within the first second the whole-second count has no rate to give; the
     // exact time still does.
     double divisor = elapsed != 0 ? static_cast<double>(elapsed) : now - startExact;
-    double rate = divisor > 0 ? std::trunc(ProcessedCount / divisor) : static_cast<double>(ProcessedCount);
+    double rate = divisor > 0 ? std::trunc(static_cast<double>(ProcessedCount) / divisor)
+                                : static_cast<double>(ProcessedCount);
     rate = std::fmin(rate, static_cast<double>(std::numeric_limits<int64_t>::max() / 2));
     host_.AppendStatus("Removed " + std::to_string(counts.Removed) + " items.");
     if (options.ContentsFollow) {
@@ -269,20 +278,40 @@ Status FilterRun::EndRun() {
     return closed;
 }
 
+// The host is asked once more to run its events, so that it sees the halt
+// it was sent (and tells of it) before the files close.
+RunOutcome FilterRun::EndInterrupted() {
+    reader_.SetFindSerials(false);
+    reader_.SetDecidedAhead(false);
+    host_.PumpEvents();
+    if (Status failed = EndRun(); failed && failed->Number != kUserInterrupt) {
+        host_.ReportFailure(*failed, FailingPart::FilterEngine);
+        return RunOutcome::Failed;
+    }
+    return RunOutcome::Halted;
+}
+
 RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& inputFileName,
                                 const std::string& outputFileName, const std::string& removedFileName) {
     if (running_) return RunOutcome::Refused;
     running_ = true;
+    interrupted_ = false;
+    struct RunningGuard {
+        bool& running;
+        ~RunningGuard() { running = false; }
+    } guard{running_};
+    RunOutcome outcome = RunPasses(options, inputFileName, outputFileName, removedFileName);
+    return interrupted_ ? EndInterrupted() : outcome;
+}
+
+RunOutcome FilterRun::RunPasses(const RunOptions& options, const std::string& inputFileName,
+                                const std::string& outputFileName, const std::string& removedFileName) {
     abandoned_ = false;
     writtenCount_ = endedProcessedCount_ = 0;
     plainBlocksTaken_ = blocksReadAhead_ = 0;
     // Set before the run without a new generation, as the batch's own
     // rectangles are.
     TakeListCopies();
-    struct RunningGuard {
-        bool& running;
-        ~RunningGuard() { running = false; }
-    } guard{running_};
 
     if (OpenFiles(inputFileName, outputFileName, removedFileName, options.ContentsFollow) == Flow::Stop) return RunOutcome::Failed;
     host_.AppendStatus("Processing file...");
@@ -316,6 +345,13 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     // A halted run's output is closed here; what it held must still reach
     // the disk, or the halt would hide a lost tail.
     if (Status failed = EndRun(); failed && outcome != RunOutcome::Abandoned) {
+        // A halt from outside that came during the last writes cut them
+        // short: the output ends where they stopped, as a halted one does.
+        if (failed->Number == kUserInterrupt) {
+            host_.PumpEvents();
+            HaltRequested = false;
+            return RunOutcome::Halted;
+        }
         host_.ReportFailure(*failed, FailingPart::FilterEngine);
         return RunOutcome::Failed;
     }

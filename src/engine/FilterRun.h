@@ -55,15 +55,18 @@ public:
     void Abandon() { abandoned_ = true; }
 
     bool HaltRequested = false;
-    int32_t ProcessedCount = 0;
+    // Counts of objects are 64-bit: a world may hold more than 2^31 of them.
+    int64_t ProcessedCount = 0;
     // Objects read by the first pass so far; 0 outside it.
-    int32_t ReadingCount = 0;
+    int64_t ReadingCount = 0;
 
     bool Running() const { return running_; }
+    // While the first pass of a run whose contents follow their holder reads.
+    bool InFirstPass() const { return firstPassFileNumber_ != 0; }
     // Objects the last run wrote to the output, and how many it processed;
     // both keep their values after it ends (ProcessedCount goes back to 0).
-    int32_t WrittenCount() const { return writtenCount_; }
-    int32_t EndedProcessedCount() const { return endedProcessedCount_; }
+    int64_t WrittenCount() const { return writtenCount_; }
+    int64_t EndedProcessedCount() const { return endedProcessedCount_; }
     const WorldReader& Reader() const { return reader_; }
     // Off: every block goes through the general reader, which plain blocks
     // otherwise skip; the results must not differ (the tests compare).
@@ -83,8 +86,8 @@ public:
 private:
     enum class Flow { Continue, Stop };
     struct RunCounts {
-        int32_t Removed = 0;
-        int32_t WentWithHolder = 0;
+        int64_t Removed = 0;
+        int64_t WentWithHolder = 0;
     };
     // General: the next object is for the general reader (not a plain block
     // buffered whole, not decided when it should be, or the end).
@@ -137,6 +140,9 @@ private:
     void WriteStatistics(const RunOptions& options, const RunCounts& counts, double startExact, int32_t startSecond);
     void CloseRunFiles();
     Status EndRun();
+    RunOutcome RunPasses(const RunOptions& options, const std::string& inputFileName,
+                         const std::string& outputFileName, const std::string& removedFileName);
+    RunOutcome EndInterrupted();
 
     EngineContext& engine_;
     RunHost& host_;
@@ -148,10 +154,12 @@ private:
     int32_t outputFileNumber_ = 0;
     int32_t removedFileNumber_ = 0;
     int32_t firstPassFileNumber_ = 0;
-    int32_t writtenCount_ = 0;
+    int64_t writtenCount_ = 0;
     bool running_ = false;
     bool abandoned_ = false;
-    int32_t endedProcessedCount_ = 0;
+    // Set when a halt from outside cut a wait in a system call short.
+    bool interrupted_ = false;
+    int64_t endedProcessedCount_ = 0;
     // The list generation the first pass judged by, and whether a later
     // load has been told about (see NoteLateListLoad).
     uint64_t generationJudged_ = 0;

@@ -80,6 +80,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
             break;
         }
         reader_.ReadNext(currentObject_);
+        if (interrupted_) return RunOutcome::Failed;
         if (currentObject_.IsEmpty()) continue;
         ++ReadingCount;
         index.Add(reader_.LastSerial(), reader_.LastContainer(), VerdictsOn(options, FactsOf(currentObject_)));

@@ -24,8 +24,11 @@ int LineReader::Close() {
 }
 
 Failure LineReader::ReadFailure(int error) const {
-    return Failure::Make(kDeviceIoError, systemfile::SystemMessage(error) + " reading " + path_ + " after line " +
-                                             std::to_string(lineNumber_));
+    // Every fault of a read is a device fault, but a wait a halt cut short.
+    bool interrupted = systemfile::FailureNumberOf(error, systemfile::Operation::Reading) == kUserInterrupt;
+    return Failure::Make(interrupted ? kUserInterrupt : kDeviceIoError, systemfile::SystemMessage(error) +
+                                                                            " reading " + path_ + " after line " +
+                                                                            std::to_string(lineNumber_));
 }
 
 Failure LineReader::TooLong(const char* what) const {

@@ -55,7 +55,9 @@ Identity IdentityOfPath(const std::string& path);
 enum class StandardStream { Input, Output };
 // A handle of its own on the program's standard input or output, so that
 // closing it leaves the stream open; it reads or writes at the stream's own
-// position.
+// position. A regular file as standard input is opened anew from where the
+// stream stands, so two such handles read it independently (twice, when
+// contents follow their holder).
 ErrorCode OpenStandardStream(StandardStream stream, Handle& handle, Identity& identity);
 Identity IdentityOfStandardStream(StandardStream stream);
 // Empties a regular file just opened for writing; devices are left alone.
@@ -67,6 +69,8 @@ unsigned UsableProcessors();
 // Moves a file opened for reading to 'offset' bytes from its start.
 ErrorCode SeekTo(Handle handle, uint64_t offset);
 // Reads what is there, up to 'room' bytes; 'got' is 0 only at the end.
+// Open, Read and WriteAll wait as long as it takes, unless a halt signal cuts
+// the wait short (see HaltSignal.h).
 ErrorCode Read(Handle handle, char* into, size_t room, size_t& got);
 // 'written' tells how many bytes reached the system, also when it fails.
 ErrorCode WriteAll(Handle handle, const char* data, size_t size, size_t& written);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Failure.h"
+#include "HaltSignal.h"
 #include "SystemFile.h"
 
 namespace scrubwell::systemfile {
@@ -20,11 +21,23 @@ Identity IdentityOf(const struct stat& info) {
 
 int DescriptorOf(StandardStream stream) { return stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO; }
 
+// A call that a signal cut short starts again, unless the signal asked for a
+// halt: then the wait ends, and the run halts (see HaltSignal.h).
+bool GoOnAfter(int error) { return error == EINTR && !HaltSignalRaised(); }
+
 // Opens, then asks what was opened, so the identity is that of the file in
 // hand and not of whatever the name points at a moment later.
 ErrorCode OpenAndIdentify(const std::string& path, int flags, Handle& handle, Identity& identity,
                           bool refuseFolder) {
-    int fd = ::open(path.c_str(), flags, 0666);
+    // A halt asked for before the open or read began (while the run was busy)
+    // cuts nothing short, and the call might wait for good on a pipe: once it
+    // is asked for, none begins. Writes still do, so a halted output gets its
+    // last lines.
+    if (HaltSignalRaised()) return EINTR;
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && GoOnAfter(errno));
     if (fd < 0) return errno;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || (refuseFolder && S_ISDIR(info.st_mode))) {
@@ -73,7 +86,36 @@ Identity IdentityOfPath(const std::string& path) {
     return IdentityOf(info);
 }
 
+namespace {
+
+// A regular file given as standard input is opened anew, at the place the
+// stream stands, so that each handle keeps a position of its own and a run
+// can read it twice; a duplicate would share one position. False when that
+// cannot be done, and a duplicate serves.
+bool ReopenStandardInput(const struct stat& standard, Handle& handle, Identity& identity) {
+    off_t place = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (place < 0) return false;
+    int fd = ::open("/proc/self/fd/0", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_dev != standard.st_dev || info.st_ino != standard.st_ino ||
+        ::lseek(fd, place, SEEK_SET) != place) {
+        ::close(fd);
+        return false;
+    }
+    handle = fd;
+    identity = IdentityOf(info);
+    return true;
+}
+
+}  // namespace
+
 ErrorCode OpenStandardStream(StandardStream stream, Handle& handle, Identity& identity) {
+    struct stat standard {};
+    if (stream == StandardStream::Input && ::fstat(STDIN_FILENO, &standard) == 0 && S_ISREG(standard.st_mode) &&
+        ReopenStandardInput(standard, handle, identity)) {
+        return 0;
+    }
     int fd = ::fcntl(DescriptorOf(stream), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return errno;
     struct stat info {};
@@ -123,13 +165,14 @@ ErrorCode SeekTo(Handle handle, uint64_t offset) {
 }
 
 ErrorCode Read(Handle handle, char* into, size_t room, size_t& got) {
+    if (HaltSignalRaised()) return EINTR;  // as in OpenAndIdentify
     for (;;) {
         ssize_t read = ::read(static_cast<int>(handle), into, room);
         if (read >= 0) {
             got = static_cast<size_t>(read);
             return 0;
         }
-        if (errno != EINTR) return errno;
+        if (!GoOnAfter(errno)) return errno;
     }
 }
 
@@ -138,7 +181,7 @@ ErrorCode WriteAll(Handle handle, const char* data, size_t size, size_t& written
     while (size > 0) {
         ssize_t put = ::write(static_cast<int>(handle), data, size);
         if (put < 0) {
-            if (errno == EINTR) continue;
+            if (GoOnAfter(errno)) continue;
             return errno;
         }
         written += static_cast<size_t>(put);
@@ -151,6 +194,7 @@ ErrorCode WriteAll(Handle handle, const char* data, size_t size, size_t& written
 ErrorCode Close(Handle handle) { return ::close(static_cast<int>(handle)) == 0 ? 0 : errno; }
 
 int32_t FailureNumberOf(ErrorCode error, Operation operation) {
+    if (error == EINTR) return kUserInterrupt;
     bool full = error == ENOSPC || error == EDQUOT;
     switch (operation) {
         case Operation::OpeningToRead:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Failure.h"
+#include "HaltSignal.h"
 #include "SystemFile.h"
 
 #include <thread>
@@ -134,10 +135,32 @@ HANDLE StandardHandleOf(StandardStream stream) {
 
 }  // namespace
 
+namespace {
+
+// A file on a disk given as standard input is opened anew, at the place the
+// stream stands, so each handle keeps a file pointer of its own and a run can
+// read it twice; a duplicate would share one. Null when that cannot be done.
+HANDLE ReopenStandardInput(HANDLE standard) {
+    if (::GetFileType(standard) != FILE_TYPE_DISK) return nullptr;
+    LARGE_INTEGER place{};
+    LARGE_INTEGER none{};
+    if (!::SetFilePointerEx(standard, none, &place, FILE_CURRENT)) return nullptr;
+    HANDLE own = ::ReOpenFile(standard, GENERIC_READ, kShareAll, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (own == INVALID_HANDLE_VALUE) return nullptr;
+    if (!::SetFilePointerEx(own, place, nullptr, FILE_BEGIN)) {
+        ::CloseHandle(own);
+        return nullptr;
+    }
+    return own;
+}
+
+}  // namespace
+
 ErrorCode OpenStandardStream(StandardStream stream, Handle& handle, Identity& identity) {
-    HANDLE own = nullptr;
+    HANDLE own = stream == StandardStream::Input ? ReopenStandardInput(StandardHandleOf(stream)) : nullptr;
     HANDLE process = ::GetCurrentProcess();
-    if (!::DuplicateHandle(process, StandardHandleOf(stream), process, &own, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    if (own == nullptr &&
+        !::DuplicateHandle(process, StandardHandleOf(stream), process, &own, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
         return LastError();
     }
     if (ErrorCode error = IdentityOfHandle(own, identity)) {
@@ -175,14 +198,27 @@ ErrorCode SeekTo(Handle handle, uint64_t offset) {
     return 0;
 }
 
+namespace {
+
+// The console's Ctrl-C cancels the main thread's waiting read or write
+// (CancelSynchronousIo); that ends the wait only when it asked for a halt.
+bool GoOnAfter(ErrorCode error) { return error == ERROR_OPERATION_ABORTED && !HaltSignalRaised(); }
+
+}  // namespace
+
 ErrorCode Read(Handle handle, char* into, size_t room, size_t& got) {
+    // A halt asked for before the read began would cancel nothing, and the
+    // read might wait for good on an idle pipe.
+    if (HaltSignalRaised()) return ERROR_OPERATION_ABORTED;
     DWORD read = 0;
     DWORD asked = static_cast<DWORD>(room < kMostPerCall ? room : kMostPerCall);
-    if (!::ReadFile(AsHandle(handle), into, asked, &read, nullptr)) {
+    while (!::ReadFile(AsHandle(handle), into, asked, &read, nullptr)) {
         ErrorCode error = LastError();
+        if (GoOnAfter(error)) continue;
         // A pipe whose writer has closed it has reached its end.
         if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) return error;
         read = 0;
+        break;
     }
     got = read;
     return 0;
@@ -193,7 +229,10 @@ ErrorCode WriteAll(Handle handle, const char* data, size_t size, size_t& written
     while (size > 0) {
         DWORD put = 0;
         DWORD offered = static_cast<DWORD>(size < kMostPerCall ? size : kMostPerCall);
-        if (!::WriteFile(AsHandle(handle), data, offered, &put, nullptr)) return LastError();
+        if (!::WriteFile(AsHandle(handle), data, offered, &put, nullptr)) {
+            if (GoOnAfter(LastError())) continue;
+            return LastError();
+        }
         if (put == 0) return ERROR_WRITE_FAULT;
         written += put;
         data += put;
@@ -206,6 +245,7 @@ ErrorCode Close(Handle handle) { return ::CloseHandle(AsHandle(handle)) ? 0 : La
 
 int32_t FailureNumberOf(ErrorCode error, Operation operation) {
     switch (error) {
+        case ERROR_OPERATION_ABORTED: return kUserInterrupt;
         case ERROR_FILE_NOT_FOUND: return kFileNotFound;
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_DRIVE:

@@ -111,6 +111,10 @@ WorldObject WorldReader::ReadObject() {
 }
 
 void WorldReader::Fail(const Failure& failure) {
+    if (failure.Number == kUserInterrupt && interrupted_ != nullptr) {
+        *interrupted_ = true;
+        return;
+    }
     host_.SetIdleFlag(true);
     readHandler_.Files().CloseAll();
     host_.ReportFailure(failure, FailingPart::ItemLoader);

@@ -45,6 +45,9 @@ public:
     // Set while events run inside ReadNext (the program is ending): the
     // reader then stops at once and returns an empty object.
     void SetAbandonFlag(const bool* abandoned) { abandoned_ = abandoned; }
+    // Set by the reader when a halt from outside cut a read short: then it
+    // closes nothing and reports nothing, and the run halts.
+    void SetInterruptedFlag(bool* interrupted) { interrupted_ = interrupted; }
 
     // While set, each read also finds the object's first SERIAL= and CONT=
     // values, on the same pass over its bytes (the first pass of a run whose
@@ -112,6 +115,7 @@ private:
     int32_t inputFileNumber_ = 0;
     int32_t outputFileNumber_ = 0;
     const bool* abandoned_ = nullptr;
+    bool* interrupted_ = nullptr;
     // Holds the position and facet of the last position line read, across
     // objects and runs.
     WorldObject WorkingObject;

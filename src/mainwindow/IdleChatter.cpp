@@ -35,7 +35,7 @@ std::optional<QString> Remark(int number) {
 
 namespace {
 
-QString CountLine(const QString& verb, int32_t count) {
+QString CountLine(const QString& verb, int64_t count) {
     // A blank holds the sign of a number of 0 or more.
     const QString sign = count >= 0 ? QStringLiteral(" ") : QString();
     return verb + QLatin1Char(' ') + sign + QString::number(count) + QStringLiteral(" objects.");
@@ -43,11 +43,11 @@ QString CountLine(const QString& verb, int32_t count) {
 
 }  // namespace
 
-QString ProgressLine(int32_t processedCount) { return CountLine(QStringLiteral("Processed"), processedCount); }
+QString ProgressLine(int64_t processedCount) { return CountLine(QStringLiteral("Processed"), processedCount); }
 
-QString ReadingLine(int32_t readingCount) { return CountLine(QStringLiteral("Reading"), readingCount); }
+QString ReadingLine(int64_t readingCount) { return CountLine(QStringLiteral("Reading"), readingCount); }
 
-std::optional<QString> IdleChatter::Tick(Boolean16 idleFlag, int32_t readingCount, int32_t processedCount) {
+std::optional<QString> IdleChatter::Tick(Boolean16 idleFlag, int64_t readingCount, int64_t processedCount) {
     if (idleFlag == kFalse) {
         IdleTicks = 1;
         return readingCount != 0 ? ReadingLine(readingCount) : ProgressLine(processedCount);

@@ -19,9 +19,9 @@ QString FirstInfoLine();
 std::optional<QString> Remark(int number);
 
 // "Processed", a sign position, the count and " objects.".
-QString ProgressLine(int32_t processedCount);
+QString ProgressLine(int64_t processedCount);
 // The same for the first pass of a run: "Reading", a sign position, ....
-QString ReadingLine(int32_t readingCount);
+QString ReadingLine(int64_t readingCount);
 
 class IdleChatter {
 public:
@@ -31,7 +31,7 @@ public:
 
     // One tick; the new text of lblInfo, or nothing when it stays. A run
     // shows its first pass while readingCount is not 0.
-    std::optional<QString> Tick(Boolean16 idleFlag, int32_t readingCount, int32_t processedCount);
+    std::optional<QString> Tick(Boolean16 idleFlag, int64_t readingCount, int64_t processedCount);
 };
 
 }  // namespace scrubwell::gui

@@ -91,4 +91,11 @@ std::vector<ErrorLine> Report(const std::string& descriptionStart, int number, c
             {partLine}};
 }
 
+std::string NoObjectWarning(const std::string& input, const std::string& cause) {
+    return "scrubwell-batch: warning: no object was found in " + input + "; " + cause + ".\n";
+}
+
+const char* const kNoHeaderCause =
+    "no line of it opens an object with a header in square brackets before \"[EOF]\"";
+
 }  // namespace scrubwell::testing

@@ -71,6 +71,12 @@ std::vector<ErrorLine> Report(const std::string& descriptionStart, int number, c
 std::string ManyItemsList(int count);
 std::string ManyRectanglesList(int count);
 
+// The warning line of a completed run that found no object in 'input', with
+// the likely cause it names.
+std::string NoObjectWarning(const std::string& input, const std::string& cause);
+// The cause named for a world in which no line opens an object.
+extern const char* const kNoHeaderCause;
+
 extern const char* const kFilterEngineLine;
 extern const char* const kItemLoaderLine;
 extern const char* const kListLoadingLine;

@@ -85,8 +85,7 @@ BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const Spaw
         sigemptyset(&none);
         sigset_t defaults;
         sigemptyset(&defaults);
-        sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGPIPE);
+        for (int number : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&defaults, number);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
@@ -123,8 +122,10 @@ bool BatchProcess::IsSleeping() const {
 
 bool BatchProcess::Started() const { return pid_ > 0; }
 
-void BatchProcess::Interrupt() const {
-    if (pid_ > 0) ::kill(pid_, SIGINT);
+void BatchProcess::Interrupt() const { Signal(SIGINT); }
+
+void BatchProcess::Signal(int number) const {
+    if (pid_ > 0) ::kill(pid_, number);
 }
 
 ProcessResult BatchProcess::Finish(std::chrono::seconds limit) {

@@ -60,6 +60,8 @@ public:
 #ifndef _WIN32
     // True while the process sleeps in the kernel (here: waiting for input).
     bool IsSleeping() const;
+    // Sends it that signal (SIGTERM, SIGHUP, ...).
+    void Signal(int number) const;
 #endif
     // Ctrl-C: SIGINT on POSIX; on Windows the console's Ctrl-C event, which
     // reaches every process of the test's console (the test ignores it).

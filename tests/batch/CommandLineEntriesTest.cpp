@@ -1,5 +1,6 @@
 // --item and --rect: entries of the command line, after those of the list
-// file, converted and limited as a list file's entries are.
+// file, converted and limited as a list file's entries are. A value that
+// does not convert, or finds no room, is a usage error (RefusalTest).
 
 #include <gtest/gtest.h>
 
@@ -94,52 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {false, false, false}, kRectanglesIn, kNoItems},
         EntryCase{"RectangleInTheLastSlot", ManyRectanglesList(500), {"--rect=Town:0,0,100,100", "--rectangles=in"},
                   {false, false, true}, kRectanglesIn, kNoItems}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
-struct EntryFailureCase {
-    const char* Name;
-    std::string ListText;  // empty: no --list
-    std::vector<std::string> Arguments;
-    int Number;
-    std::string Description;  // after "Oops description: "
-};
-
-std::ostream& operator<<(std::ostream& out, const EntryFailureCase& c) { return out << c.Name; }
-
-class CommandLineEntryFailureTest : public ::testing::TestWithParam<EntryFailureCase> {};
-
-TEST_P(CommandLineEntryFailureTest, ReportsAsTheListLoaderAndRunsNothing) {
-    const EntryFailureCase& c = GetParam();
-    BatchFiles files(WorldFileText(), c.ListText.empty() ? nullptr : c.ListText.c_str());
-    std::vector<std::string> arguments = {"--input={in}", "--output={out}", "--items=equal", "--rectangles=in"};
-    if (!c.ListText.empty()) arguments.push_back("--list={list}");
-    arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
-
-    ProcessResult result = files.Run(arguments);
-
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Stdout, "");
-    EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"Oops description: " + c.Description,
-                                                              "Oops number: " + std::to_string(c.Number),
-                                                              kListLoadingLine}));
-    EXPECT_FALSE(files.OutputExists());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, CommandLineEntryFailureTest,
-    ::testing::Values(
-        EntryFailureCase{"NotANumber", kTorchAndTownList, {"--rect=Town:0,wide,100,100"}, 13,
-                         "Type mismatch: \"wide\" in --rect=Town:0,wide,100,100"},
-        EntryFailureCase{"EmptyNumber", kTorchAndTownList, {"--rect", "Town:0,,100,100"}, 13,
-                         "Type mismatch: \"\" in --rect=Town:0,,100,100"},
-        EntryFailureCase{"Overflow", kTorchAndTownList, {"--rect=Town:0,0,3000000000,100"}, 6,
-                         "Overflow: \"3000000000\" in --rect=Town:0,0,3000000000,100"},
-        EntryFailureCase{"Item502AfterTheList", ManyItemsList(500), {"--item=i_a", "--item=i_b", "--rect=T:0,0,1,1"},
-                         9, "Subscript out of range: more than 501 items at --item=i_b"},
-        EntryFailureCase{"Item502FromTheCommandLine", "", Repeated("--item=i_a", 502), 9,
-                         "Subscript out of range: more than 501 items at --item=i_a"},
-        EntryFailureCase{"Rectangle502AfterTheList", ManyRectanglesList(501), {"--item=i_a", "--rect=T:0,0,1,1"}, 9,
-                         "Subscript out of range: more than 501 rectangles at --rect=T:0,0,1,1"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

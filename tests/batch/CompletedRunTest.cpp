@@ -145,6 +145,7 @@ struct ShapeCase {
     std::string Output;
     int Removed;
     int Processed;
+    std::string Cause{};  // of the warning a world without objects gets
 };
 
 std::ostream& operator<<(std::ostream& out, const ShapeCase& c) { return out << c.Name; }
@@ -176,7 +177,7 @@ TEST_P(InputShapeTest, WritesTheExpectedBytes) {
     ProcessResult result = files.Run({"--input={in}", "--output={out}", "--list={list}", "--items=equal"});
 
     EXPECT_EQ(result.ExitCode, 0) << result.Stderr;
-    EXPECT_EQ(result.Stderr, "");
+    EXPECT_EQ(result.Stderr, c.Cause.empty() ? "" : NoObjectWarning(files.Input(), c.Cause));
     std::string output = ReadBytes(files.Output());
     EXPECT_EQ(output.size(), c.Output.size());
     EXPECT_TRUE(output == c.Output) << "output differs";
@@ -187,12 +188,12 @@ TEST_P(InputShapeTest, WritesTheExpectedBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, InputShapeTest,
     ::testing::Values(
-        ShapeCase{"Empty", "", "\r\n", 0, 0},
+        ShapeCase{"Empty", "", "\r\n", 0, 0, "it is empty"},
         ShapeCase{"NoLineEndAtTheEnd", "[WORLDITEM i_gold]\nP=50,50", CrLfLines({"", "[WORLDITEM i_gold]", "P=50,50", ""}),
                   0, 1},
         ShapeCase{"EofWithoutLineEnd", "[WORLDITEM i_torch]\nP=1,1\n\n[EOF]", CrLfLines({"", "[EOF]"}), 1, 1},
         // No line begins with "[": all of it is preamble, its last line too.
-        ShapeCase{"PreambleOnly", "first\n\nsecond", CrLfLines({"first", "second", ""}), 0, 0},
+        ShapeCase{"PreambleOnly", "first\n\nsecond", CrLfLines({"first", "second", ""}), 0, 0, kNoHeaderCause},
         ShapeCase{"NulAndHighBytesKept", "[WORLDITEM i_gold]\nDATA=a\0b\x80\xfe\xff\n\n[EOF]\n"s,
                   CrLfLines({"", "[WORLDITEM i_gold]", "DATA=a\0b\x80\xfe\xff"s, "", "[EOF]"}), 0, 1},
         ShapeCase{"WithoutEofMarker", "[WORLDITEM i_gold]\nP=1,1\n\n\n\n[WORLDITEM i_torch]\n",

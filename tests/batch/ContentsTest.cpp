@@ -46,6 +46,7 @@ struct ModeCase {
     std::vector<std::string> Mode;
     std::vector<bool> Kept;
     std::optional<int> WentWithHolder;
+    bool FromStandardInput = false;  // --input=- with the world file as standard input
 };
 
 std::ostream& operator<<(std::ostream& out, const ModeCase& c) { return out << c.Name; }
@@ -54,13 +55,19 @@ class ContentsModeTest : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ContentsModeTest, KeepsTheWorldAsTheModeSays) {
     const ModeCase& c = GetParam();
+#ifdef _WIN32
+    // The Windows process runner gives the child no standard input of a file.
+    if (c.FromStandardInput) GTEST_SKIP() << "standard input from a file is tested on POSIX only";
+#endif
     const std::vector<bool> everything(kBlocks.size(), true);
     BatchFiles files(WorldOf(everything), kTownList);
-    std::vector<std::string> arguments{"--input={in}", "--output={out}", "--list={list}", "--rectangles=in",
-                                       "--removed={tmp}/removed.scp"};
+    std::vector<std::string> arguments{c.FromStandardInput ? "--input=-" : "--input={in}", "--output={out}",
+                                       "--list={list}", "--rectangles=in", "--removed={tmp}/removed.scp"};
     arguments.insert(arguments.end(), c.Mode.begin(), c.Mode.end());
+    SpawnOptions options;
+    if (c.FromStandardInput) options.StdinPath = files.Input();
 
-    ProcessResult result = files.Run(arguments);
+    ProcessResult result = files.Run(arguments, options);
 
     ASSERT_EQ(result.ExitCode, 0) << result.Stderr;
     EXPECT_EQ(ReadBytes(files.Output()), WorldOf(c.Kept));
@@ -81,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ModeCase{"FollowByDefault", {}, {false, false, false, false, true, true, false}, 4},
         ModeCase{"Follow", {"--contents=follow"}, {false, false, false, false, true, true, false}, 4},
+        // A regular file is read twice whatever name it comes by.
+        ModeCase{"FollowFromStandardInput", {"--contents=follow"}, {false, false, false, false, true, true, false}, 4,
+                 true},
         // The backpack inherits the man's place, the torch stands at its own
         // container spot, the shirt takes the torch's.
         ModeCase{"OwnLines", {"--contents=own-lines"}, {false, false, true, true, true, false, false}, std::nullopt}),

@@ -112,12 +112,6 @@ std::vector<std::string> With(std::vector<std::string> files) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RunFailureTest,
     ::testing::Values(
-        RunFailureCase{"FacetNotANumber", WorldFileText(),
-                       {"--input={in}", "--output={out}", "--facet=abc", "--items=equal", "--list={list}"},
-                       {"Scanning filter options..."},
-                       Report("Type mismatch", 13, kFilterEngineLine), false},
-        RunFailureCase{"FacetOutOfRange", WorldFileText(), {"--input={in}", "--output={out}", "--facet=3000000000"},
-                       {"Scanning filter options..."}, Report("Overflow", 6, kFilterEngineLine), false},
         RunFailureCase{"MissingInput", WorldFileText(), With({"--input={tmp}/missing.scp", "--output={out}"}),
                        ValidatedItemRun(), Report("File not found: {tmp}/missing.scp", 53, kFilterEngineLine), false},
         RunFailureCase{"InputIsAFolder", WorldFileText(), With({"--input={tmp}", "--output={out}"}),

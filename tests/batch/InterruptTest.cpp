@@ -7,12 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BatchFiles.h"
 #include "PipeInput.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace scrubwell::testing {
 namespace {
@@ -51,43 +59,67 @@ protected:
             {"--input=" + pipe_.Path(), "--output={out}", "--list={list}", "--items=equal", "--contents=own-lines"});
     }
 
+    // The validated lines of Arguments(), then the run's own.
+    static std::vector<std::string> HaltedRunLines(bool processing = true) {
+        std::vector<std::string> lines =
+            ValidatedLines("Not filtering Facets....", "Not filtering rectangles....",
+                           "Filtering item where value is equal to list values.", false);
+        if (processing) lines.push_back("Processing file...");
+        lines.push_back("Halt command issued.");
+        return lines;
+    }
+
     BatchFiles files_;
     PipeInput pipe_;
 };
 
-TEST_F(PipedRunTest, InterruptHaltsAtTheNextObjectAndKeepsWhatWasWritten) {
+struct SignalCase {
+    const char* Name;
+    int Number;  // POSIX; Windows sends the console's Ctrl-C
+    int ExitCode;
+};
+
+std::ostream& operator<<(std::ostream& out, const SignalCase& c) { return out << c.Name; }
+
+class HaltSignalTest : public PipedRunTest, public ::testing::WithParamInterface<SignalCase> {};
+
+// The run waits for more of an idle pipe when the signal comes: it halts
+// then, not when more input arrives (the pipe stays open and silent), and
+// keeps what it wrote.
+TEST_P(HaltSignalTest, HaltsAtOnceWhileTheInputIsIdle) {
+    const SignalCase& c = GetParam();
     ASSERT_TRUE(pipe_.IsOpen());
     BatchProcess process(Arguments());
     ASSERT_TRUE(process.Started());
     ASSERT_TRUE(Feed(process, Object("i_first", 1) + Object("i_torch", 2)));
 
-    process.Interrupt();
 #ifdef _WIN32
-    // Windows runs the console handler on a thread it starts for the event,
-    // after the event has been sent: give that thread time to run before the
-    // next object arrives.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    process.Interrupt();
+#else
+    process.Signal(c.Number);
 #endif
-    // The halt is seen while the run looks for the next header, so that
-    // object is still handled; the one after it is never read.
-    ASSERT_TRUE(pipe_.Write(Object("i_second", 3) + Object("i_never", 4) + "[EOF]\n"));
-    pipe_.Close();
-    ProcessResult result = process.Finish();
+    ProcessResult result = process.Finish(std::chrono::seconds(10));
 
-    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_FALSE(result.TimedOut) << "the halt waited for input";
+    EXPECT_EQ(result.ExitCode, c.ExitCode);
     EXPECT_EQ(result.Stderr, "");
-    std::vector<std::string> expectedStatus =
-        ValidatedLines("Not filtering Facets....", "Not filtering rectangles....",
-                       "Filtering item where value is equal to list values.", false);
-    expectedStatus.push_back("Processing file...");
-    expectedStatus.push_back("Halt command issued.");
-    EXPECT_EQ(result.StdoutLines(), expectedStatus);
+    EXPECT_EQ(result.StdoutLines(), HaltedRunLines());
     std::vector<std::string> expectedOutput = {""};
-    for (const auto& lines : {ObjectLines("i_first", 1), ObjectLines("i_second", 3)}) {
-        expectedOutput.insert(expectedOutput.end(), lines.begin(), lines.end());
-    }
+    for (const std::string& line : ObjectLines("i_first", 1)) expectedOutput.push_back(line);
     EXPECT_EQ(ReadBytes(files_.Output()), CrLfLines(expectedOutput));
 }
+
+const SignalCase kSignals[] = {
+    {"Interrupt", SIGINT, 130},
+#ifndef _WIN32
+    // What timeout, systemd and kill send, and a terminal that closes.
+    {"Terminate", SIGTERM, 143},
+    {"HangUp", SIGHUP, 129},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, HaltSignalTest, ::testing::ValuesIn(kSignals),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 #ifndef _WIN32
 // Windows has no pseudo-terminal to give the run as its standard error (a
@@ -108,11 +140,91 @@ TEST_F(PipedRunTest, TerminalShowsTheProgressLineInPlace) {
     ProcessResult result = process.Finish();
 
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Stderr, "\rProcessed  0 objects.\rProcessed  1 objects.\rProcessed  2 objects.\n");
+    // The line ends on the final count, which no refresh showed.
+    EXPECT_EQ(result.Stderr,
+              "\rProcessed  0 objects.\rProcessed  1 objects.\rProcessed  2 objects.\rProcessed  3 objects.\n");
     std::vector<std::string> lines = result.StdoutLines();
     ASSERT_EQ(lines.size(), 10U) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[6], "Removed 0 items.");
     EXPECT_EQ(lines[9], "Processed 3 items.");
+}
+
+// Started under nohup (SIGHUP ignored), the run goes on past a hang-up.
+TEST_F(PipedRunTest, AnIgnoredHangUpStaysIgnored) {
+    ASSERT_TRUE(pipe_.IsOpen());
+    SpawnOptions options;
+    options.ShellSetup = "trap '' HUP";
+    BatchProcess process(Arguments(), options);
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(Feed(process, Object("i_first", 1)));
+
+    process.Signal(SIGHUP);
+    ASSERT_TRUE(Feed(process, Object("i_second", 2) + "[EOF]\n")) << "the hang-up ended the run";
+    pipe_.Close();
+    ProcessResult result = process.Finish();
+
+    EXPECT_EQ(result.ExitCode, 0) << result.Stderr;
+    EXPECT_EQ(result.StdoutLines().back(), "Processed 2 items.");
+}
+
+// A named pipe as the output that no one opens: the run waits in the open,
+// and Ctrl-C halts it there instead of failing the open.
+TEST(OutputPipeTest, InterruptWhileNoOneOpensTheOutputHalts) {
+    BatchFiles files;
+    const std::string fifo = files.Folder() + "/out.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SpawnOptions options;
+    options.StdoutPath = files.Folder() + "/status.txt";
+    BatchProcess process(files.Expand({"--input={in}", "--output=" + fifo, "--list={list}", "--items=equal"}),
+                         options);
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(WaitFor([&] {
+        return ReadBytes(options.StdoutPath).find("Passed validation.") != std::string::npos && process.IsSleeping();
+    }));
+
+    process.Interrupt();
+    ProcessResult result = process.Finish(std::chrono::seconds(10));
+
+    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_EQ(result.Stderr, "");
+    std::vector<std::string> expected = ValidatedLines("Not filtering Facets....", "Not filtering rectangles....",
+                                                       "Filtering item where value is equal to list values.");
+    expected.push_back("Halt command issued.");
+    EXPECT_EQ(SplitLines(ReadBytes(options.StdoutPath)), expected);
+}
+
+// The halt writes out what the run holds; a reader of the output that never
+// reads makes it wait, and a second Ctrl-C then ends the program, saying so.
+TEST_F(PipedRunTest, SecondInterruptDuringTheHaltEndsTheProgramWithAMessage) {
+    ASSERT_TRUE(pipe_.IsOpen());
+    const std::string fifo = files_.Folder() + "/out.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::vector<std::string> arguments = Arguments();
+    arguments[1] = "--output=" + fifo;
+    BatchProcess process(arguments);
+    ASSERT_TRUE(process.Started());
+    // More than a pipe holds, all of it still in the run's buffer.
+    std::string objects;
+    for (int object = 0; object < 5000; ++object) objects += Object("i_gold", object);
+    ASSERT_TRUE(Feed(process, objects));
+    process.Interrupt();
+    auto pending = [reader] {
+        int bytes = 0;
+        return ::ioctl(reader, FIONREAD, &bytes) == 0 ? bytes : 0;
+    };
+    ASSERT_TRUE(WaitFor([&] { return pending() > 0 && process.IsSleeping(); })) << "the halt wrote nothing";
+
+    process.Interrupt();
+    ProcessResult result = process.Finish(std::chrono::seconds(10));
+    ::close(reader);
+
+    EXPECT_EQ(result.TermSignal, SIGINT);
+    EXPECT_EQ(result.Stderr,
+              "scrubwell-batch: a second halt signal ends the program at once; the output may end in the middle of "
+              "an object.\n");
+    EXPECT_EQ(result.StdoutLines(), HaltedRunLines());
 }
 #endif
 

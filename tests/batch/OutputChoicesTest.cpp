@@ -13,7 +13,10 @@
 namespace scrubwell::testing {
 namespace {
 
-const std::string kProgress = "(\rProcessed  [0-9]+ objects\\.)+\n";
+// The first pass reads, the second processes; the line ends on the final
+// count of the three objects, however many refreshes came between.
+const std::string kProgress =
+    "\rReading  0 objects\\.(\r(Reading|Processed)  [0-9]+ objects\\.)*\rProcessed  3 objects\\.\n";
 
 struct ShownCase {
     const char* Name;

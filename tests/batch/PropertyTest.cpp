@@ -95,9 +95,10 @@ TEST(PropertyRunTest, FiveHundredAndOneEntriesFillTheTableAndOneMoreFails) {
 
     result = files.Run({"--input={in}", "--output={out}", "--list={list}", "--property=TYPE=t_corpse",
                         "--property=NAME=*", "--properties=equal"});
-    EXPECT_EQ(result.ExitCode, 1);
-    ExpectErrorLines(result.StderrLines(), Report("Subscript out of range: more than 501 properties at --property=NAME=*",
-                                                  9, kListLoadingLine));
+    // The table is full before the run starts: the command line is wrong.
+    EXPECT_EQ(result.ExitCode, 2);
+    ASSERT_FALSE(result.StderrLines().empty());
+    EXPECT_EQ(result.StderrLines().front(), "scrubwell-batch: more than 501 properties at --property=NAME=*");
 }
 
 TEST(PropertyRefusalTest, PropertiesOnWithoutEntriesAreRefusedAndNoFileIsTouched) {

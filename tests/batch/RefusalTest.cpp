@@ -128,6 +128,7 @@ struct UsageCase {
     const char* Name;
     std::vector<std::string> Arguments;
     std::string Complaint;
+    std::string ListText = kTorchAndTownList;
 };
 
 std::ostream& operator<<(std::ostream& out, const UsageCase& c) { return out << c.Name; }
@@ -136,7 +137,7 @@ class UsageErrorTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageErrorTest, NamesTheFaultThenShowsTheUsage) {
     const UsageCase& c = GetParam();
-    BatchFiles files;
+    BatchFiles files(WorldFileText(), c.ListText.c_str());
     std::vector<std::string> arguments = {"--input={in}", "--output={out}", "--list={list}", "--items=equal"};
     arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
 
@@ -170,7 +171,25 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"RectThreeNumbers", {"--rect=Town:0,0,9"},
                                 "bad value \"Town:0,0,9\" for --rect (NAME:X1,Y1,X2,Y2)"},
                       UsageCase{"RectFiveNumbers", {"--rect=Town:0,0,9,9,9"},
-                                "bad value \"Town:0,0,9,9,9\" for --rect (NAME:X1,Y1,X2,Y2)"}),
+                                "bad value \"Town:0,0,9,9,9\" for --rect (NAME:X1,Y1,X2,Y2)"},
+                      // Numbers convert as a list file's do, or the command line is wrong.
+                      UsageCase{"RectNotANumber", {"--rect=town:a,2,3,4"},
+                                "bad value \"town:a,2,3,4\" for --rect (NAME:X1,Y1,X2,Y2): Type mismatch: \"a\""},
+                      UsageCase{"RectEmptyNumber", {"--rect", "Town:0,,100,100"},
+                                "bad value \"Town:0,,100,100\" for --rect (NAME:X1,Y1,X2,Y2): Type mismatch: \"\""},
+                      UsageCase{"RectOverflow", {"--rect=Town:0,0,3000000000,100"},
+                                "bad value \"Town:0,0,3000000000,100\" for --rect (NAME:X1,Y1,X2,Y2): Overflow: "
+                                "\"3000000000\""},
+                      UsageCase{"FacetNotANumber", {"--facet=x"}, "bad value \"x\" for --facet: Type mismatch: \"x\""},
+                      UsageCase{"FacetOverflow", {"--facet=99999999999"},
+                                "bad value \"99999999999\" for --facet: Overflow: \"99999999999\""},
+                      // The tables hold 501 entries, the list file's and the command line's together.
+                      UsageCase{"Item502FromTheCommandLine", std::vector<std::string>(502, "--item=i_a"),
+                                "more than 501 items at --item=i_a"},
+                      UsageCase{"Item502AfterTheList", {"--item=i_a", "--item=i_b"},
+                                "more than 501 items at --item=i_b", ManyItemsList(500)},
+                      UsageCase{"Rectangle502AfterTheList", {"--rect=T:0,0,1,1"},
+                                "more than 501 rectangles at --rect=T:0,0,1,1", ManyRectanglesList(501)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ContentsFollowTest,
     ::testing::Values(ContentsCase{"NamedPipe", "{tmp}/fifo.scp", "", "{tmp}/fifo.scp is not a regular file and"},
                       ContentsCase{"Device", "/dev/zero", "", "/dev/zero is not a regular file and"},
-                      // Standard input is refused even when it is a regular file.
-                      ContentsCase{"StandardInputFromAFile", "-", "{in}", "standard input"},
+                      // Standard input is judged by what it is open on; a regular
+                      // file there is read twice (ContentsTest).
                       ContentsCase{"StandardInputFromADevice", "-", "", "standard input"}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -258,7 +258,7 @@ TEST_F(ContentsRunTest, HaltDuringTheFirstPassWritesNoObject) {
     std::vector<std::string> lines{"TITLE=t", ""};
     for (int i = 0; i < 50; ++i) lines.insert(lines.end(), {"[WORLDITEM i_torch]", "SERIAL=0" + std::to_string(i), "P=5,5", ""});
     lines.emplace_back("[EOF]");
-    int32_t readingSeen = 0;
+    int64_t readingSeen = 0;
     host.OnPump = [&] {
         readingSeen = std::max(readingSeen, run.ReadingCount);
         if (run.ReadingCount == 10) run.HaltRequested = true;

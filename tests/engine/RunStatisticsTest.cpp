@@ -13,6 +13,7 @@
 namespace scrubwell {
 namespace {
 
+using scrubwell::testing::CrLfLines;
 using scrubwell::testing::kItemsEqual;
 using scrubwell::testing::RunFixture;
 using scrubwell::testing::SetItems;
@@ -58,6 +59,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"EndBeforeTheRoundedStart", 100.75, 100.875, 0, 48},
                       ClockCase{"ExactRateTruncated", 0.0, 0.75, 0, 8}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.Name); });
+
+class LargeCountTest : public RunFixture {};
+
+// A server's world can hold more objects than 32 bits count. Two short of
+// 2^31 are taken as counted already at the first event pump; the three
+// objects of the file then take the count past it.
+TEST_F(LargeCountTest, CountsPastThirtyTwoBitsArePrintedAsTheyAre) {
+    constexpr int64_t kCountedAlready = 2147483646;
+    host.OnPump = [this, first = true]() mutable {
+        if (first) run.ProcessedCount = kCountedAlready;
+        first = false;
+    };
+    int readings = 0;
+    host.Clock = [&] { return readings++ == 0 ? 100.0 : 101.0; };
+    SetItems(engine.Filters, {{"Torch", "i_torch"}});
+
+    ASSERT_EQ(RunOn(CrLfLines({"[WORLDITEM i_torch]", "", "[WORLDITEM i_lamp]", "", "[WORLDITEM i_torch]", "",
+                               "[EOF]"}),
+                    kItemsEqual),
+              RunOutcome::Completed);
+    EXPECT_EQ(host.Status, (std::vector<std::string>{"Processing file...", "Removed 2 items.",
+                                                     "Averaged 2147483649 objects a second.",
+                                                     "Completed in 1 seconds.", "Processed 2147483649 items."}));
+    EXPECT_EQ(run.EndedProcessedCount(), int64_t{2147483649});
+}
 
 }  // namespace
 }  // namespace scrubwell

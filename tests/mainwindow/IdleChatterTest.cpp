@@ -101,6 +101,9 @@ TEST(ProgressLine, CountHasASignPosition) {
     EXPECT_EQ(ProgressLine(-7), QStringLiteral("Processed -7 objects."));
     EXPECT_EQ(ReadingLine(1), QStringLiteral("Reading  1 objects."));
     EXPECT_EQ(ReadingLine(-7), QStringLiteral("Reading -7 objects."));
+    // Past what 32 bits hold, which a server's world can reach.
+    EXPECT_EQ(ProgressLine(int64_t{2148000000}), QStringLiteral("Processed  2148000000 objects."));
+    EXPECT_EQ(ReadingLine(int64_t{5} << 32), QStringLiteral("Reading  21474836480 objects."));
 }
 
 // A run whose held objects follow their holder reads the input once before

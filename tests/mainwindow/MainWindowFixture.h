@@ -102,7 +102,7 @@ public:
     }
     bool IsGold(size_t i) const { return world.Codes[i] == "i_gold"; }
     std::string Output() const { return files::ReadBytes(output); }
-    int32_t Processed() const { return window->Run().ProcessedCount; }
+    int64_t Processed() const { return window->Run().ProcessedCount; }
 };
 
 // The status log as the program writes it: each message, newest first,

@@ -126,7 +126,7 @@ TEST(MainWindowOnX11, ExitDuringARunEndsTheEventLoopWithTheOutputWholeSoFar) {
     window.findChild<QAction*>(QStringLiteral("mnuContentsFollow"))->trigger();
 
     boxes.Answers = {MessageAnswer::Yes};  // to "Stop it and exit?"
-    int32_t processedAtExit = -1;
+    int64_t processedAtExit = -1;
     QTimer::singleShot(0, &window, [&] {
         // Queued while the run works; only the run's event pump can deliver it.
         QTimer::singleShot(30, &window, [&] {

@@ -40,7 +40,7 @@ TEST_F(WindowRunTest, CompleteRunWritesTheKeptObjectsAndLogsFromTheTop) {
     Prepare();
     struct DuringRun {
         QString InfoLine;
-        int32_t Processed;
+        int64_t Processed;
         bool RunEnabled, RunMenuEnabled, EditorEnabled, HaltEnabled;
         Boolean16 Idle;
     };
