@@ -22,6 +22,9 @@ enum FailureNumber : int32_t {
     kDiskFull = 61,
     kDeviceIoError = 57,
     kBadFileNameOrNumber = 52,
+    // Not one of the classic numbers: a file read in two passes, or read
+    // while it was written, gives decisions of one file applied to another.
+    kInputChanged = 77,
 };
 
 // The standard text of a failure number ("File not found" for 53).
