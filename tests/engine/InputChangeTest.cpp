@@ -127,8 +127,9 @@ protected:
 
 TEST_P(InputChangeTest, FailsAndLeavesThePreviousOutput) {
     const ChangeCase& c = GetParam();
-    EXPECT_EQ(RunChanging(c, c.ReadAheadWorkers), RunOutcome::Failed);
+    const RunOutcome outcome = RunChanging(c, c.ReadAheadWorkers);
     if (::testing::Test::IsSkipped()) return;
+    EXPECT_EQ(outcome, RunOutcome::Failed);
     ASSERT_EQ(host.Status.size(), 4u);
     EXPECT_EQ(host.Status[0], "Processing file...");
     EXPECT_EQ(host.Status[1], "Oops description: The input changed while it was read: " + input);
@@ -159,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
 // read: the run completes on the file it opened.
 TEST_F(InputChangeTest, ReplacedByRenameBetweenThePassesStillGivesTheOpenedFilesOutput) {
     const ChangeCase c{"ReplacedByRenameBetweenThePasses", When::SecondPass, RenameOver};
-    ASSERT_EQ(RunChanging(c, 0), RunOutcome::Completed);
+    const RunOutcome outcome = RunChanging(c, 0);
     if (::testing::Test::IsSkipped()) return;
+    EXPECT_EQ(outcome, RunOutcome::Completed);
     EXPECT_EQ(ReadBytes(output), CrLfLines({"// saved", "", "[EOF]"}));
 }
 
