@@ -138,6 +138,25 @@ INSTANTIATE_TEST_SUITE_P(
                        false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A cleaned world from an earlier run survives a run that fails half way,
+// in both ways of judging contents; so does an earlier removed-objects file.
+TEST(PreviousOutputTest, SurvivesAFailedRunByteForByte) {
+    for (const char* contents : {"--contents=follow", "--contents=own-lines"}) {
+        BatchFiles files("[WORLDITEM i_gold]\nP=5,5\n\n[WORLDITEM i_rock]\nP=abc,5\n\n[EOF]\n");
+        const std::string previous = "\r\n[WORLDITEM i_kept_before]\r\n\r\n[EOF]\r\n";
+        const std::string removed = files.Folder() + "/removed.scp";
+        WriteBytes(files.Output(), previous);
+        WriteBytes(removed, previous + "removed");
+
+        ProcessResult result = files.Run(With({"--input={in}", "--output={out}", "--removed=" + removed, contents}));
+
+        EXPECT_EQ(result.ExitCode, 1) << contents;
+        EXPECT_EQ(ReadBytes(files.Output()), previous) << contents;
+        EXPECT_EQ(ReadBytes(removed), previous + "removed") << contents;
+        EXPECT_EQ(PartialFilesIn(files.Folder()), std::vector<std::string>{}) << contents;
+    }
+}
+
 // The output names the input through another path: refused before anything
 // is created or emptied, and the input keeps every byte.
 struct SameFileCase {
