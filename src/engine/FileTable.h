@@ -26,6 +26,11 @@ public:
 
     // "-" reads standard input from where it stands.
     Result<int32_t> OpenForRead(const std::string& path);
+    // For a program whose one thread must never wait (the window's): inputs
+    // are opened without waiting for a writer, and one that is not a file on
+    // a disk (a pipe, a socket, a device, standard input on a terminal) is
+    // refused with 75 before anything reads it.
+    void SetNeverWait(bool neverWait) { neverWait_ = neverWait; }
     // The file of an open input once more, by its name, from its start, on a
     // number of its own. Refused as changed (77) when the name now names
     // another file than the one that number has open.
@@ -104,6 +109,7 @@ private:
 
     std::vector<std::unique_ptr<OpenFile>> slots_;  // slot i holds number i+1
     uint64_t closings_ = 0;
+    bool neverWait_ = false;
 };
 
 }  // namespace scrubwell

@@ -38,6 +38,15 @@ struct Identity {
 
 // An existing file for reading from its start, in binary; a folder is refused.
 ErrorCode OpenForReading(const std::string& path, Handle& handle, Identity& identity);
+// The same for a thread that must never wait: a named pipe with no writer
+// does not hold the open up, as it would above. Reading what this opened
+// could still wait unless it is Regular; such a thread reads nothing else.
+ErrorCode OpenForReadingAtOnce(const std::string& path, Handle& handle, Identity& identity);
+
+// What a path names, told without opening it (opening a named pipe to read
+// waits for a writer).
+enum class FileKind { Missing, Regular, Folder, Pipe, Socket, Device };
+FileKind KindOfPath(const std::string& path);
 // Creates the file when it is missing, and leaves what it holds: the caller
 // empties it (EmptyOpenedFile) once it knows the file may be written.
 ErrorCode OpenForWriting(const std::string& path, Handle& handle, Identity& identity);
@@ -110,11 +119,13 @@ ErrorCode Close(Handle handle);
 // Opens 'path' for reading once more and keeps the handle only while it is
 // still the file of 'expected': the name may have been given to another file
 // since (a rename over it). 'sameFile' tells; another file's handle is closed.
-// Every handle a run opens on its input again comes through here.
+// Every handle a run opens on its input again comes through here. It never
+// waits in the open: the path may name a pipe by now, which would hold the
+// caller (a reader ahead, the run it waits for, the window) until a writer came.
 inline ErrorCode OpenAgainForReading(const std::string& path, const Identity& expected, Handle& handle,
                                      bool& sameFile) {
     Identity identity;
-    ErrorCode error = OpenForReading(path, handle, identity);
+    ErrorCode error = OpenForReadingAtOnce(path, handle, identity);
     sameFile = error == 0 && identity.SameFileAs(expected);
     if (error == 0 && !sameFile) {
         Close(handle);
