@@ -24,6 +24,9 @@ enum FailureNumber : int32_t {
     kBadFileNameOrNumber = 52,
     // A wait in a system call cut short by a halt from outside (see HaltSignal.h).
     kUserInterrupt = 18,
+    // Not one of the classic numbers: a file read in two passes, or read
+    // while it was written, gives decisions of one file applied to another.
+    kInputChanged = 77,
 };
 
 // The standard text of a failure number ("File not found" for 53).

@@ -1,5 +1,6 @@
 #include "FileTable.h"
 
+#include <optional>
 #include <utility>
 
 #include "LineReader.h"
@@ -11,7 +12,14 @@ namespace scrubwell {
 
 struct FileTable::OpenFile {
     std::string Path;
+    // Of the file in hand; for a replacement, of the file it replaces (none
+    // when there is none yet).
     systemfile::Identity Identity;
+    systemfile::Handle Handle = systemfile::kNoHandle;
+    // A regular input's size and last write when the run first opened it.
+    std::optional<systemfile::FileState> StateWhenOpened;
+    // Set for an output that reaches its name only when closed.
+    std::optional<systemfile::Replacement> Replacement;
     std::unique_ptr<LineReader> Reader;  // exactly one of the two is set
     std::unique_ptr<LineWriter> Writer;
 };
@@ -25,6 +33,8 @@ Failure OpenFailure(systemfile::ErrorCode error, const std::string& path, bool f
                          detail);
 }
 
+Failure InputChanged(const std::string& path) { return Failure::Make(kInputChanged, path); }
+
 Failure NotOpen(int32_t fileNumber) {
     return Failure::Make(kBadFileNameOrNumber, "file number " + std::to_string(fileNumber) + " is not open");
 }
@@ -32,7 +42,8 @@ Failure NotOpen(int32_t fileNumber) {
 }  // namespace
 
 FileTable::FileTable() = default;
-FileTable::~FileTable() { CloseAll(); }
+// A replacement still open was never finished: what it replaces stays.
+FileTable::~FileTable() { DiscardAll(); }
 
 FileTable::OpenFile* FileTable::Find(int32_t fileNumber) const {
     if (fileNumber < 1 || static_cast<size_t>(fileNumber) > slots_.size()) return nullptr;
@@ -57,6 +68,11 @@ bool FileTable::SameAsAnOpenFile(const systemfile::Identity& identity) const {
     return false;
 }
 
+// Descriptions name the stream, not its "-".
+std::string FileTable::ReaderNameOf(const std::string& path) {
+    return path == kStandardStreamName ? "standard input" : path;
+}
+
 Result<int32_t> FileTable::OpenForRead(const std::string& path) {
     if (path.empty()) return Failure::Make(kBadFileNameOrNumber, "no file name given");
     systemfile::Handle fd = systemfile::kNoHandle;
@@ -77,18 +93,62 @@ Result<int32_t> FileTable::OpenForRead(const std::string& path) {
     auto file = std::make_unique<OpenFile>();
     file->Path = path;
     file->Identity = identity;
-    // Descriptions name the stream, not its "-".
-    file->Reader = std::make_unique<LineReader>(fd, path == kStandardStreamName ? "standard input" : path);
+    file->Handle = fd;
+    if (identity.Regular) {
+        systemfile::FileState state;
+        if (systemfile::StateOf(fd, state) == 0) file->StateWhenOpened = state;
+    }
+    file->Reader = std::make_unique<LineReader>(fd, ReaderNameOf(path));
     return Insert(std::move(file));
 }
 
-Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
+Result<int32_t> FileTable::OpenAgainForRead(int32_t fileNumber) {
+    OpenFile* original = Find(fileNumber);
+    if (!original || !original->Reader) return NotOpen(fileNumber);
+    const std::string path = original->Path;
+    systemfile::Handle fd = systemfile::kNoHandle;
+    bool sameFile = false;
+    // Standard input has no name to open again: a regular file behind it is
+    // opened anew through the stream itself, and must still be that file.
+    systemfile::ErrorCode error = 0;
+    if (path == kStandardStreamName) {
+        systemfile::Identity identity;
+        error = systemfile::OpenStandardStream(systemfile::StandardStream::Input, fd, identity);
+        sameFile = error == 0 && identity.SameFileAs(original->Identity);
+        if (error == 0 && !sameFile) systemfile::Close(fd);
+    } else {
+        error = systemfile::OpenAgainForReading(path, original->Identity, fd, sameFile);
+    }
+    if (error) return OpenFailure(error, path, false);
+    if (!sameFile) return InputChanged(path);
+    auto file = std::make_unique<OpenFile>();
+    file->Path = path;
+    file->Identity = original->Identity;
+    file->Handle = fd;
+    // Judged against the first opening: a change in between is a change.
+    file->StateWhenOpened = original->StateWhenOpened;
+    file->Reader = std::make_unique<LineReader>(fd, ReaderNameOf(path));
+    return Insert(std::move(file));
+}
+
+Status FileTable::CheckUnchanged(int32_t fileNumber) const {
+    OpenFile* file = Find(fileNumber);
+    if (!file || !file->Reader) return NotOpen(fileNumber);
+    if (!file->StateWhenOpened) return std::nullopt;
+    systemfile::FileState now;
+    if (systemfile::StateOf(file->Handle, now) != 0 || now != *file->StateWhenOpened) return InputChanged(file->Path);
+    return std::nullopt;
+}
+
+Result<int32_t> FileTable::OpenForWrite(const std::string& path, Writing writing) {
     if (path.empty()) return Failure::Make(kBadFileNameOrNumber, "no file name given");
     auto alreadyOpen = [&path] { return Failure::Make(kFileAlreadyOpen, path + " is the same file as one that is open"); };
     // Judged before anything is created or emptied, and again on what was
     // actually opened, so no spelling or link of an open file gets through.
     // ("-" is not looked up: a file of that name is not what it writes to.)
-    if (path != kStandardStreamName && SameAsAnOpenFile(systemfile::IdentityOfPath(path))) return alreadyOpen();
+    const systemfile::Identity named =
+        path == kStandardStreamName ? systemfile::Identity{} : systemfile::IdentityOfPath(path);
+    if (SameAsAnOpenFile(named)) return alreadyOpen();
     // Standard output, by "-" or by any name of its file, is written through
     // the stream itself. Opened by name (/dev/stdout on a redirect) it would
     // get a file position of its own at 0 and be emptied, so the output would
@@ -97,6 +157,9 @@ Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
     // anything already written there, and the redirect alone decides ('>' or
     // '>>') whether the file was emptied.
     const bool throughStandardOutput = NamesStandardOutput(path);
+    if (!throughStandardOutput && writing == Writing::ThroughReplacement && systemfile::IsReplaceable(path)) {
+        return OpenReplacement(path, named);
+    }
     systemfile::Handle fd = systemfile::kNoHandle;
     systemfile::Identity identity;
     systemfile::ErrorCode error = throughStandardOutput
@@ -116,7 +179,33 @@ Result<int32_t> FileTable::OpenForWrite(const std::string& path) {
     auto file = std::make_unique<OpenFile>();
     file->Path = path;
     file->Identity = identity;
+    file->Handle = fd;
     file->Writer = std::make_unique<LineWriter>(fd, path == kStandardStreamName ? "standard output" : path);
+    return Insert(std::move(file));
+}
+
+// Nothing is written to the file at the path until the close: the same-file
+// check on the path has been made, and the new file can be no open one.
+Result<int32_t> FileTable::OpenReplacement(const std::string& path, const systemfile::Identity& named) {
+    systemfile::Replacement replacement;
+    systemfile::Handle fd = systemfile::kNoHandle;
+    systemfile::Identity created;
+    if (systemfile::ErrorCode error = systemfile::CreateReplacement(path, replacement, fd, created)) {
+        return OpenFailure(error, path, true);
+    }
+    for (const auto& slot : slots_) {
+        if (slot && slot->Replacement && slot->Replacement->SameTargetAs(replacement)) {
+            systemfile::Close(fd);
+            systemfile::RemoveTemporary(replacement);
+            return Failure::Make(kFileAlreadyOpen, path + " is the same file as one that is open");
+        }
+    }
+    auto file = std::make_unique<OpenFile>();
+    file->Path = path;
+    file->Identity = named;
+    file->Handle = fd;
+    file->Replacement = std::move(replacement);
+    file->Writer = std::make_unique<LineWriter>(fd, path);
     return Insert(std::move(file));
 }
 
@@ -176,20 +265,60 @@ Status FileTable::Flush(int32_t fileNumber) {
     return file->Writer->Flush();
 }
 
-Status FileTable::Close(int32_t fileNumber) {
-    OpenFile* file = Find(fileNumber);
-    if (!file) return NotOpen(fileNumber);
+std::unique_ptr<FileTable::OpenFile> FileTable::Take(int32_t fileNumber) {
+    if (!Find(fileNumber)) return nullptr;
     ++closings_;
-    std::unique_ptr<OpenFile> closing = std::move(slots_[static_cast<size_t>(fileNumber) - 1]);
-    if (closing->Writer) return closing->Writer->Close();
-    closing->Reader->Close();
-    return std::nullopt;
+    return std::move(slots_[static_cast<size_t>(fileNumber) - 1]);
+}
+
+Status FileTable::Close(int32_t fileNumber) {
+    std::unique_ptr<OpenFile> closing = Take(fileNumber);
+    if (!closing) return NotOpen(fileNumber);
+    if (closing->Reader) {
+        closing->Reader->Close();
+        return std::nullopt;
+    }
+    if (!closing->Replacement) return closing->Writer->Close();
+    Status failed = closing->Writer->FlushToDisk();
+    Status closed = closing->Writer->Close();
+    if (!failed) failed = closed;
+    if (!failed) {
+        if (systemfile::ErrorCode error = systemfile::PutInPlace(*closing->Replacement)) {
+            failed = Failure::Make(systemfile::FailureNumberOf(error, systemfile::Operation::Writing),
+                                   systemfile::SystemMessage(error) + " putting " + closing->Replacement->TemporaryPath +
+                                       " in place of " + closing->Path);
+        }
+    }
+    if (failed) systemfile::RemoveTemporary(*closing->Replacement);
+    return failed;
+}
+
+void FileTable::Discard(int32_t fileNumber) {
+    std::unique_ptr<OpenFile> closing = Take(fileNumber);
+    if (closing) Drop(*closing);
+}
+
+void FileTable::Drop(OpenFile& file) {
+    if (file.Reader) {
+        file.Reader->Close();
+        return;
+    }
+    file.Writer->Close();
+    if (file.Replacement) systemfile::RemoveTemporary(*file.Replacement);
 }
 
 void FileTable::CloseAll() {
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        if (slots_[slot]) Close(static_cast<int32_t>(slot + 1));
+    }
+    ++closings_;
+    slots_.clear();
+}
+
+void FileTable::DiscardAll() {
     ++closings_;
     for (auto& slot : slots_) {
-        if (slot && slot->Writer) slot->Writer->Close();
+        if (slot) Drop(*slot);
         slot.reset();
     }
     slots_.clear();

@@ -31,12 +31,24 @@ public:
     // a disk (a pipe, a socket, a device, standard input on a terminal) is
     // refused with 75 before anything reads it.
     void SetNeverWait(bool neverWait) { neverWait_ = neverWait; }
+    // The file of an open input once more, by its name, from its start, on a
+    // number of its own. Refused as changed (77) when the name now names
+    // another file than the one that number has open.
+    Result<int32_t> OpenAgainForRead(int32_t fileNumber);
+    // Refused as changed (77) when a regular input's size or last write
+    // differs from when it was first opened; pipes and devices always pass.
+    Status CheckUnchanged(int32_t fileNumber) const;
+
+    // How a regular file is written: emptied and written under its name, or
+    // (ThroughReplacement) written under a new name beside it and put in its
+    // place by Close, so that a failure or a kill leaves it as it was.
+    enum class Writing { InPlace, ThroughReplacement };
     // Refused with 55 when the path is the same file (device and inode, or
     // volume and file index) as one that is open; then nothing is created or
     // emptied. "-", or a name of the file standard output is open on, writes
     // through standard output at its own position and empties nothing (see
     // StandardStreams.h).
-    Result<int32_t> OpenForWrite(const std::string& path);
+    Result<int32_t> OpenForWrite(const std::string& path, Writing writing = Writing::InPlace);
 
     // The view stays valid until the next operation on that file number.
     Result<std::string_view> ReadLine(int32_t fileNumber);
@@ -52,10 +64,18 @@ public:
     // Hands everything buffered for that file to the system.
     Status Flush(int32_t fileNumber);
     // Closing a file being written flushes it first; a failure to do so is
-    // reported, the file is closed regardless.
+    // reported, the file is closed regardless. A replacement is put in place
+    // (its temporary file removed when that fails).
     Status Close(int32_t fileNumber);
-    // Closes every file, keeping what was written so far.
+    // Closes without finishing: a replacement's temporary file is removed and
+    // the file it was to replace stays as it was.
+    void Discard(int32_t fileNumber);
+    // Closes every file, keeping what was written so far: a replacement is
+    // put in place as by Close.
     void CloseAll();
+    // Closes every file as Discard does: a failure that closes everything
+    // leaves no half-written replacement in place.
+    void DiscardAll();
 
     bool IsOpen(int32_t fileNumber) const;
     // Grows with every close: a reader or writer fetched before is still the
@@ -82,6 +102,10 @@ private:
     struct OpenFile;
     OpenFile* Find(int32_t fileNumber) const;
     int32_t Insert(std::unique_ptr<OpenFile> file);
+    Result<int32_t> OpenReplacement(const std::string& path, const systemfile::Identity& named);
+    std::unique_ptr<OpenFile> Take(int32_t fileNumber);
+    static void Drop(OpenFile& file);
+    static std::string ReaderNameOf(const std::string& path);
     bool SameAsAnOpenFile(const systemfile::Identity& identity) const;
 
     std::vector<std::unique_ptr<OpenFile>> slots_;  // slot i holds number i+1

@@ -20,7 +20,8 @@ bool FilterRun::SelectsForRemoval(const RunOptions& options, const WorldObject& 
 void FilterRun::CloseRunFiles() {
     FileTable& files = engine_.Files;
     for (int32_t* number : {&inputFileNumber_, &firstPassFileNumber_, &outputFileNumber_, &removedFileNumber_}) {
-        if (*number && files.IsOpen(*number)) files.Close(*number);
+        // A failed run's outputs are not put in place of the previous ones.
+        if (*number) files.Discard(*number);
         *number = 0;
     }
 }
@@ -60,7 +61,7 @@ FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std
                                                      "holder needs; judge contents by their own lines instead"));
         return Flow::Stop;
     }
-    Result<int32_t> output = engine_.WriteHandler.OpenFileForWrite();
+    Result<int32_t> output = engine_.WriteHandler.OpenFileForReplace();
     if (!output) {
         Fail(output.failure());
         return Flow::Stop;
@@ -68,7 +69,7 @@ FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std
     outputFileNumber_ = output.value();
     if (!removedFileName.empty()) {
         // Opened while the input and output are: the same-file refusal covers it.
-        Result<int32_t> removed = engine_.Files.OpenForWrite(removedFileName);
+        Result<int32_t> removed = engine_.Files.OpenForWrite(removedFileName, FileTable::Writing::ThroughReplacement);
         if (!removed) {
             Fail(removed.failure());
             return Flow::Stop;
@@ -189,7 +190,9 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
             Fail(atEnd.failure());
             return RunOutcome::Failed;
         }
-        if (atEnd.value()) return RunOutcome::Completed;
+        if (atEnd.value()) {
+            return SecondPassMet(index, ordinal) == Flow::Stop ? RunOutcome::Failed : RunOutcome::Completed;
+        }
         if (HaltRequested) return RunOutcome::Halted;
         reader_.SetDecidedAhead(index && ordinal < index->ObjectCount());
         reader_.ReadNext(currentObject_);
@@ -198,11 +201,13 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
         // not an object of the file: not counted, tested or written.
         if (currentObject_.IsEmpty()) continue;
         ++ProcessedCount;
-        // An object the first pass did not see (the file grew in between) is
-        // judged by its own lines.
-        bool indexed = index && ordinal < index->ObjectCount();
-        bool remove = indexed ? index->Removed(ordinal) : SelectsForRemoval(options, currentObject_);
-        if (indexed && index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
+        // An object the first pass did not see: the file grew in between.
+        if (index && ordinal >= index->ObjectCount()) {
+            FailInputChanged();
+            return RunOutcome::Failed;
+        }
+        bool remove = index ? index->Removed(ordinal) : SelectsForRemoval(options, currentObject_);
+        if (index && index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
         ++ordinal;
         if (remove) {
             ++counts.Removed;
@@ -338,6 +343,7 @@ RunOutcome FilterRun::RunPasses(const RunOptions& options, const std::string& in
         }
         if (outcome == RunOutcome::Failed) return outcome;
     }
+    if (outcome != RunOutcome::Abandoned && InputUnchanged(inputFileNumber_) == Flow::Stop) return RunOutcome::Failed;
     if (outcome == RunOutcome::Completed) {
         if (FinishOutputs() == Flow::Stop) return RunOutcome::Failed;
         WriteStatistics(options, counts, startExact, startSecond);

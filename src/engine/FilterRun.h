@@ -139,6 +139,10 @@ private:
     Flow FinishOutputs();
     void WriteStatistics(const RunOptions& options, const RunCounts& counts, double startExact, int32_t startSecond);
     void CloseRunFiles();
+    // The input a run judges stays one file (FilterRunInput.cpp).
+    void FailInputChanged();
+    Flow InputUnchanged(int32_t fileNumber);
+    Flow SecondPassMet(const ContentsIndex* index, uint32_t ordinal);
     Status EndRun();
     RunOutcome RunPasses(const RunOptions& options, const std::string& inputFileName,
                          const std::string& outputFileName, const std::string& removedFileName);

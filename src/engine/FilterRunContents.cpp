@@ -31,7 +31,9 @@ RunOutcome FilterRun::SkipPreamble(int32_t fileNumber) {
 }
 
 RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& index) {
-    Result<int32_t> opened = engine_.ReadHandler.OpenFile();
+    // By name, as the readers ahead open it too: each must meet the file
+    // the run has open, not whatever has been given its name since.
+    Result<int32_t> opened = engine_.Files.OpenAgainForRead(inputFileNumber_);
     if (!opened) {
         Fail(opened.failure());
         return RunOutcome::Failed;
@@ -86,6 +88,16 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
         index.Add(reader_.LastSerial(), reader_.LastContainer(), VerdictsOn(options, FactsOf(currentObject_)));
     }
     currentObject_.Clear();
+    ahead.Stop();
+    if (ahead.SawAnotherFile()) {
+        reader_.SetFindSerials(false);
+        FailInputChanged();
+        return RunOutcome::Failed;
+    }
+    if (outcome != RunOutcome::Abandoned && InputUnchanged(firstPassFileNumber_) == Flow::Stop) {
+        reader_.SetFindSerials(false);
+        return RunOutcome::Failed;
+    }
     engine_.Files.Close(firstPassFileNumber_);
     firstPassFileNumber_ = 0;
     ReadingCount = 0;

@@ -115,6 +115,13 @@ Status LineWriter::Flush() {
     return WriteOut(filling_.data(), pending);
 }
 
+Status LineWriter::FlushToDisk() {
+    if (Status failed = Flush()) return failed;
+    if (fd_ < 0) return std::nullopt;
+    if (int error = systemfile::SyncToDisk(fd_)) return WriteFailure(error);
+    return std::nullopt;
+}
+
 Status LineWriter::Close() {
     if (fd_ < 0) return std::nullopt;
     Status flushed = Flush();

@@ -44,6 +44,8 @@ public:
     }
     // Everything handed over so far reaches the system before this returns.
     Status Flush();
+    // Flushes, and has the system put everything on the disk.
+    Status FlushToDisk();
     // Flushes, then closes; the descriptor is closed even when flushing fails.
     Status Close();
 

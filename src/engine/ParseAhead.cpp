@@ -94,6 +94,7 @@ void ParseAhead::Start(const std::string& path, const systemfile::Identity& iden
     current_ = nullptr;
     firstSlice_ = nextToRead_ = 0;
     stopping_ = false;
+    anotherFile_.store(false, std::memory_order_relaxed);
     for (unsigned worker = 0; worker < workers; ++worker) workers_.emplace_back([this] { Work(); });
 }
 
@@ -142,16 +143,18 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
     const uint64_t sliceStart = from_ + index * sliceBytes_;
     const uint64_t sliceEnd = sliceStart + sliceBytes_;
     systemfile::Handle fd = systemfile::kNoHandle;
-    systemfile::Identity identity;
-    // The path may name a pipe by now; opened the usual way it would hold
-    // this worker in the open, and the run that waits for its workers.
-    if (systemfile::OpenForReadingAtOnce(path_, fd, identity) != 0) return;
+    bool sameFile = false;
+    if (systemfile::OpenAgainForReading(path_, identity_, fd, sameFile) != 0) return;
+    if (!sameFile) {
+        anotherFile_.store(true, std::memory_order_relaxed);
+        return;
+    }
     // Reading from the byte before the first block (a plain read needs it),
     // or early enough to see the empty line before the slice's first one.
     const bool fromFirstBlock = index == 0 && from_ > 0;
     const uint64_t lookBack = kBlockStart.size() - 1;
     const uint64_t readFrom = fromFirstBlock ? from_ - 1 : (sliceStart > lookBack ? sliceStart - lookBack : 0);
-    if (!identity.SameFileAs(identity_) || systemfile::SeekTo(fd, readFrom) != 0) {
+    if (systemfile::SeekTo(fd, readFrom) != 0) {
         systemfile::Close(fd);
         return;
     }

@@ -10,6 +10,7 @@
 // A worker that meets anything unexpected stops its slice: the run's thread
 // then reads those objects as it always has, so no case is handled twice.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +82,9 @@ public:
     // one there; waits for that slice. Offsets must not go back.
     const AheadRecord* At(uint64_t offset);
     void Stop();
+    // Whether a worker found the path naming another file than 'identity'
+    // (the input replaced by a rename): the run must not go on.
+    bool SawAnotherFile() const { return anotherFile_.load(std::memory_order_relaxed); }
 
 private:
     struct Slice {
@@ -106,6 +110,7 @@ private:
     uint64_t firstSlice_ = 0;
     uint64_t nextToRead_ = 0;
     bool stopping_ = false;
+    mutable std::atomic<bool> anotherFile_{false};  // set by the workers
     std::vector<std::thread> workers_;
     // The run's thread's own: the slice it is in.
     Slice* current_ = nullptr;

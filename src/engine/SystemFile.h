@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace scrubwell::systemfile {
@@ -63,6 +64,49 @@ Identity IdentityOfStandardStream(StandardStream stream);
 // Empties a regular file just opened for writing; devices are left alone.
 ErrorCode EmptyOpenedFile(Handle handle);
 
+// What a regular file's bytes look like from outside: a file read twice, or
+// read while it is judged, must show the same both times.
+struct FileState {
+    uint64_t Size = 0;
+    int64_t ModifiedNanoseconds = 0;  // the last write, on the system's own scale
+    bool operator==(const FileState&) const = default;
+};
+ErrorCode StateOf(Handle handle, FileState& state);
+
+// A regular output written under a name of its own beside the final one and
+// put in its place when done: the final name holds either what it held or
+// the whole new file, never a part. A temporary file left behind (the program
+// was killed) says by its name that it is partial.
+struct Replacement {
+    std::string TemporaryPath;  // FinalPath + ".partial-" + six letters or digits
+    std::string FinalPath;      // the path, or the file a symbolic link there points to
+    Identity Folder;            // of FinalPath's folder
+    std::string Name;           // FinalPath's last part
+    // Two replacements of one file that does not exist yet have no file
+    // identity to compare: their folder and name tell.
+    bool SameTargetAs(const Replacement& other) const;
+};
+// A new name beside 'finalPath' for its temporary file; another on every call.
+inline std::string PartialNameFor(const std::string& finalPath) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string name = finalPath + ".partial-";
+    for (int letter = 0; letter < 6; ++letter) name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+// Whether 'path' is written through a replacement: it names a regular file
+// or nothing. Pipes, terminals and devices are written in place.
+bool IsReplaceable(const std::string& path);
+// Creates the temporary file (never an existing name, nor through a link
+// planted there) with the permissions of any new file.
+ErrorCode CreateReplacement(const std::string& path, Replacement& replacement, Handle& handle, Identity& identity);
+// Everything written reaches the disk (so that a power cut after the rename
+// finds it whole).
+ErrorCode SyncToDisk(Handle handle);
+// Renames the closed temporary file over the final name.
+ErrorCode PutInPlace(const Replacement& replacement);
+void RemoveTemporary(const Replacement& replacement);
+
 // The processors this process may run on (at least 1).
 unsigned UsableProcessors();
 
@@ -75,6 +119,24 @@ ErrorCode Read(Handle handle, char* into, size_t room, size_t& got);
 // 'written' tells how many bytes reached the system, also when it fails.
 ErrorCode WriteAll(Handle handle, const char* data, size_t size, size_t& written);
 ErrorCode Close(Handle handle);
+
+// Opens 'path' for reading once more and keeps the handle only while it is
+// still the file of 'expected': the name may have been given to another file
+// since (a rename over it). 'sameFile' tells; another file's handle is closed.
+// Every handle a run opens on its input again comes through here. It never
+// waits in the open: the path may name a pipe by now, which would hold the
+// caller (a reader ahead, the run it waits for, the window) until a writer came.
+inline ErrorCode OpenAgainForReading(const std::string& path, const Identity& expected, Handle& handle,
+                                     bool& sameFile) {
+    Identity identity;
+    ErrorCode error = OpenForReadingAtOnce(path, handle, identity);
+    sameFile = error == 0 && identity.SameFileAs(expected);
+    if (error == 0 && !sameFile) {
+        Close(handle);
+        handle = kNoHandle;
+    }
+    return error;
+}
 
 enum class Operation { OpeningToRead, OpeningToWrite, Reading, Writing };
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -143,6 +145,75 @@ ErrorCode EmptyOpenedFile(Handle handle) {
     if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return errno;
     return 0;
 }
+
+ErrorCode StateOf(Handle handle, FileState& state) {
+    struct stat info {};
+    if (::fstat(static_cast<int>(handle), &info) != 0) return errno;
+    state.Size = static_cast<uint64_t>(info.st_size);
+    state.ModifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return 0;
+}
+
+bool Replacement::SameTargetAs(const Replacement& other) const {
+    return Folder.SameFileAs(other.Folder) && Name == other.Name;
+}
+
+bool IsReplaceable(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
+namespace {
+
+// A link is followed to its file, which is what gets replaced: the link
+// itself stays a link.
+std::string FinalPathOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return path;
+    return resolved;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+ErrorCode CreateReplacement(const std::string& path, Replacement& replacement, Handle& handle, Identity& identity) {
+    replacement.FinalPath = FinalPathOf(path);
+    const std::string folder = FolderOf(replacement.FinalPath);
+    replacement.Folder = IdentityOfPath(folder);
+    replacement.Name = replacement.FinalPath.substr(replacement.FinalPath.find_last_of('/') + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        replacement.TemporaryPath = PartialNameFor(replacement.FinalPath);
+        // O_EXCL makes a new file or nothing: a link planted at the name is
+        // not followed.
+        ErrorCode error = OpenAndIdentify(replacement.TemporaryPath,
+                                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, handle, identity, false);
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
+}
+
+ErrorCode SyncToDisk(Handle handle) { return ::fsync(static_cast<int>(handle)) == 0 ? 0 : errno; }
+
+ErrorCode PutInPlace(const Replacement& replacement) {
+    if (::rename(replacement.TemporaryPath.c_str(), replacement.FinalPath.c_str()) != 0) return errno;
+    // The rename itself lives in the folder.
+    int folder = ::open(FolderOf(replacement.FinalPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return 0;
+}
+
+void RemoveTemporary(const Replacement& replacement) { ::unlink(replacement.TemporaryPath.c_str()); }
 
 unsigned UsableProcessors() {
 #if defined(__linux__)

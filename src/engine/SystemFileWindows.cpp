@@ -186,6 +186,78 @@ ErrorCode EmptyOpenedFile(Handle handle) {
     return 0;
 }
 
+ErrorCode StateOf(Handle handle, FileState& state) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(AsHandle(handle), &info)) return LastError();
+    state.Size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    state.ModifiedNanoseconds = static_cast<int64_t>(
+        (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+    return 0;
+}
+
+// Names on a Windows disk differ in letter case only as spellings of one file.
+bool Replacement::SameTargetAs(const Replacement& other) const {
+    if (!Folder.SameFileAs(other.Folder)) return false;
+    std::wstring mine = WideName(Name), theirs = WideName(other.Name);
+    return ::CompareStringOrdinal(mine.c_str(), static_cast<int>(mine.size()), theirs.c_str(),
+                                  static_cast<int>(theirs.size()), TRUE) == CSTR_EQUAL;
+}
+
+// What exists must be a file on a disk (not NUL, CON, a pipe or a folder);
+// what does not is created through a replacement.
+bool IsReplaceable(const std::string& path) {
+    std::wstring wide = WideName(path);
+    if (wide.empty()) return false;
+    HANDLE file = ::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ErrorCode error = LastError();
+        return error == ERROR_FILE_NOT_FOUND;
+    }
+    Identity identity;
+    IdentityOfHandle(file, identity);
+    ::CloseHandle(file);
+    return identity.Known && identity.Regular;
+}
+
+namespace {
+
+size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/:"); }
+
+}  // namespace
+
+ErrorCode CreateReplacement(const std::string& path, Replacement& replacement, Handle& handle, Identity& identity) {
+    replacement.FinalPath = path;
+    size_t separator = LastSeparator(path);
+    std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
+    replacement.Folder = IdentityOfPath(folder);
+    replacement.Name = separator == std::string::npos ? path : path.substr(separator + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        replacement.TemporaryPath = PartialNameFor(path);
+        // CREATE_NEW makes a new file or nothing, also where a link stands.
+        ErrorCode error = OpenAndIdentify(replacement.TemporaryPath, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, handle, identity);
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return error;
+    }
+    return ERROR_FILE_EXISTS;
+}
+
+ErrorCode SyncToDisk(Handle handle) { return ::FlushFileBuffers(AsHandle(handle)) ? 0 : LastError(); }
+
+// MoveFileEx, unlike rename(), replaces a file that exists.
+ErrorCode PutInPlace(const Replacement& replacement) {
+    std::wstring from = WideName(replacement.TemporaryPath), to = WideName(replacement.FinalPath);
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return LastError();
+    }
+    return 0;
+}
+
+void RemoveTemporary(const Replacement& replacement) {
+    std::wstring wide = WideName(replacement.TemporaryPath);
+    ::DeleteFileW(wide.c_str());
+}
+
 unsigned UsableProcessors() {
     unsigned count = std::thread::hardware_concurrency();
     return count > 0 ? count : 1;

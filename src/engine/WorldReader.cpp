@@ -116,7 +116,9 @@ void WorldReader::Fail(const Failure& failure) {
         return;
     }
     host_.SetIdleFlag(true);
-    readHandler_.Files().CloseAll();
+    // The run that called fails on the closed files; its outputs are not
+    // put in place of the previous ones.
+    readHandler_.Files().DiscardAll();
     host_.ReportFailure(failure, FailingPart::ItemLoader);
 }
 

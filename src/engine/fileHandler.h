@@ -26,6 +26,11 @@ public:
     Status CloseFile(int32_t fileNumber) { return files_.Close(fileNumber); }
 
     Result<int32_t> OpenFileForWrite() { return files_.OpenForWrite(fileName_); }
+    // Written under a name of its own and put in place when closed (see
+    // FileTable::Writing).
+    Result<int32_t> OpenFileForReplace() {
+        return files_.OpenForWrite(fileName_, FileTable::Writing::ThroughReplacement);
+    }
     Status WriteNextLine(std::string_view strData, int32_t fileNumber) { return files_.WriteLine(fileNumber, strData); }
     Status CloseWriteFile(int32_t fileNumber) { return files_.Close(fileNumber); }
 

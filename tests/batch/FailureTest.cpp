@@ -99,6 +99,7 @@ TEST_P(RunFailureTest, ReportsOnStandardErrorAndExitsOne) {
     EXPECT_EQ(result.StdoutLines(), c.StdoutLines);
     ExpectErrorLines(result.StderrLines(), expectedErrors);
     EXPECT_EQ(files.OutputExists(), c.OutputCreated);
+    EXPECT_EQ(PartialFilesIn(files.Folder()), std::vector<std::string>{});
     EXPECT_EQ(ReadBytes(files.Input()), files.InputBytes());
 }
 
@@ -122,13 +123,33 @@ INSTANTIATE_TEST_SUITE_P(
         RunFailureCase{"OutputOnAFullDisk", WorldFileText(), With({"--input={in}", "--output=/dev/full"}),
                        StartedItemRun(), Report("Disk full", 61, kFilterEngineLine), false},
         // The reader reports first and closes every file; the run then fails
-        // on the closed files with its own report.
+        // on the closed files with its own report. What was written so far
+        // never reaches the output's name.
         RunFailureCase{"PositionNotANumber", "[WORLDITEM i_gold]\nP=5,5\n\n[WORLDITEM i_gold]\nP=abc,5\n\n[EOF]\n",
                        With({"--input={in}", "--output={out}"}), StartedItemRun(),
                        Concat(Report("Type mismatch: \"P=abc,5\" at line 5 of {in}", 13, kItemLoaderLine),
                               Report("Bad file name or number", 52, kFilterEngineLine)),
-                       true}),
+                       false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A cleaned world from an earlier run survives a run that fails half way,
+// in both ways of judging contents; so does an earlier removed-objects file.
+TEST(PreviousOutputTest, SurvivesAFailedRunByteForByte) {
+    for (const char* contents : {"--contents=follow", "--contents=own-lines"}) {
+        BatchFiles files("[WORLDITEM i_gold]\nP=5,5\n\n[WORLDITEM i_rock]\nP=abc,5\n\n[EOF]\n");
+        const std::string previous = "\r\n[WORLDITEM i_kept_before]\r\n\r\n[EOF]\r\n";
+        const std::string removed = files.Folder() + "/removed.scp";
+        WriteBytes(files.Output(), previous);
+        WriteBytes(removed, previous + "removed");
+
+        ProcessResult result = files.Run(With({"--input={in}", "--output={out}", "--removed=" + removed, contents}));
+
+        EXPECT_EQ(result.ExitCode, 1) << contents;
+        EXPECT_EQ(ReadBytes(files.Output()), previous) << contents;
+        EXPECT_EQ(ReadBytes(removed), previous + "removed") << contents;
+        EXPECT_EQ(PartialFilesIn(files.Folder()), std::vector<std::string>{}) << contents;
+    }
+}
 
 // The output names the input through another path: refused before anything
 // is created or emptied, and the input keeps every byte.

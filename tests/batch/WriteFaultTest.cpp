@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -39,6 +40,7 @@ struct FaultCase {
     int Number;
     std::string Text;    // the number's standard text
     std::string Target;  // what the description says was written
+    uint64_t LimitBlocks = 0;  // of the file-size limit, when one is set
 };
 
 std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.Name; }
@@ -49,9 +51,9 @@ SpawnOptions ReaderGoneAfter(size_t bytes) {
     return options;
 }
 
-SpawnOptions FileSizeLimit(const char* blocks) {
+SpawnOptions FileSizeLimit(uint64_t blocks) {
     SpawnOptions options;
-    options.ShellSetup = std::string("ulimit -f ") + blocks;
+    options.ShellSetup = "ulimit -f " + std::to_string(blocks);
     return options;
 }
 
@@ -88,9 +90,11 @@ TEST_P(WriteFaultTest, ReportsTheCauseAndTheByteOffsetAndExitsOne) {
 
     uint64_t byte = std::stoull(offset[1].str());
     if (c.Error == EFBIG) {
-        // Everything before the offset is in the file, and nothing after it.
-        EXPECT_GT(byte, 0U);
-        EXPECT_EQ(byte, ReadBytes(files.Output()).size());
+        // The offset is where the limit stands (the shell counts ulimit -f
+        // in blocks of 512 bytes); the cut file is not left under any name.
+        EXPECT_EQ(byte, c.LimitBlocks * 512U);
+        EXPECT_FALSE(files.OutputExists());
+        EXPECT_EQ(PartialFilesIn(files.Folder()), std::vector<std::string>{});
     } else if (c.Error == EPIPE) {
         // The pipe took at least what the test read before it went away.
         EXPECT_GE(byte, result.Stdout.size());
@@ -105,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"ReaderGoneFromThePipe", 20000, "-", ReaderGoneAfter(1000), EPIPE, 57,
                                 "Device I/O error", "standard output"},
                       // A small limit inside the first buffer of the output.
-                      FaultCase{"FileSizeLimit", 200, "{out}", FileSizeLimit("2"), EFBIG, 61, "Disk full",
-                                "{out}"},
+                      FaultCase{"FileSizeLimit", 200, "{out}", FileSizeLimit(2), EFBIG, 61, "Disk full",
+                                "{out}", 2},
                       // Past the first buffer: the writer thread meets the limit while
                       // the next buffer fills, and the offset is still exact.
-                      FaultCase{"FileSizeLimitPastTheFirstBuffer", 100000, "{out}", FileSizeLimit("10000"), EFBIG, 61,
-                                "Disk full", "{out}"},
+                      FaultCase{"FileSizeLimitPastTheFirstBuffer", 100000, "{out}", FileSizeLimit(10000), EFBIG, 61,
+                                "Disk full", "{out}", 10000},
                       FaultCase{"FullDevice", 200, "/dev/full", {}, ENOSPC, 61, "Disk full", "/dev/full"}),
     [](const auto& info) { return std::string(info.param.Name); });
 

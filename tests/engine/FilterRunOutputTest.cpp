@@ -177,6 +177,8 @@ TEST_F(FilterRunOutputTest, NulAndHighBytesAreKept) {
 
 TEST_F(FilterRunOutputTest, ReaderFailureIsReportedBeforeTheRunsOwnReport) {
     std::string input = CrLfLines({"[WORLDITEM a]", "K=1", "", "[WORLDITEM b]", "P=abc,5", "", "[EOF]"});
+    const std::string previous = CrLfLines({"", "[WORLDITEM earlier]", "", "[EOF]"});
+    testing::WriteBytes(outputPath, previous);
     ASSERT_EQ(RunOn(input, kItemsEqual), RunOutcome::Failed);
     ASSERT_EQ(host.Status.size(), 7u);
     EXPECT_EQ(host.Status[0], "Processing file...");
@@ -186,8 +188,9 @@ TEST_F(FilterRunOutputTest, ReaderFailureIsReportedBeforeTheRunsOwnReport) {
     EXPECT_TRUE(host.Status[4].starts_with("Oops description: ")) << host.Status[4];
     EXPECT_TRUE(host.Status[5].starts_with("Oops number: ")) << host.Status[5];
     EXPECT_EQ(host.Status[6], "Error in filter engine.  Pffft....");
-    // What was written before the failure stays.
-    EXPECT_EQ(Output(), CrLfLines({"", "[WORLDITEM a]", "K=1", ""}));
+    // What was written before the failure never replaces the previous output.
+    EXPECT_EQ(Output(), previous);
+    EXPECT_EQ(testing::PartialFilesIn(dir.Path()), std::vector<std::string>{});
 }
 
 }  // namespace

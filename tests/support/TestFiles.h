@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -54,6 +55,16 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The temporary files an output leaves while it is written ("NAME.partial-XXXXXX").
+inline std::vector<std::string> PartialFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = Utf8Of(entry.path().filename());
+        if (name.find(".partial-") != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
