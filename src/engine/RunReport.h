@@ -4,8 +4,10 @@
 // per cell of a grid, never a list of objects, so it stays small on any world.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +40,14 @@ struct RectangleCount {
     int64_t Removed = 0;
 };
 
+// Looks codes up by view, so counting an object's code allocates nothing.
+struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+};
+
 struct RunReport {
-    std::unordered_map<std::string, ReportCounts> Codes;
+    std::unordered_map<std::string, ReportCounts, CodeHash, std::equal_to<>> Codes;
     std::vector<RectangleCount> Rectangles;  // in list order
     std::map<int32_t, ReportCounts> Facets;
     std::map<int32_t, FacetMap> Maps;
