@@ -27,20 +27,7 @@ void Add(ReportCounts& counts, bool removed, bool withHolder) {
     }
 }
 
-// The cell a coordinate lies in, rounded down also below zero.
-uint32_t CellOf(int32_t coordinate) {
-    int32_t cell = coordinate / kMapCellTiles;
-    if (coordinate % kMapCellTiles < 0) --cell;
-    return static_cast<uint32_t>(cell);
-}
-
 }  // namespace
-
-void ReportTally::CountOnMap(int32_t x, int32_t y, bool removed) {
-    const uint64_t key = (uint64_t{CellOf(x)} << 32) | CellOf(y);
-    MapCell& cell = facetMap_->Cells[key];
-    ++(removed ? cell.Removed : cell.Kept);
-}
 
 void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed,
                         bool withHolder) {
@@ -55,7 +42,8 @@ void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t
         facetMap_ = &report.Maps[facet];
     }
     Add(*facetCounts_, removed, withHolder);
-    CountOnMap(x, y, removed);
+    MapCell& cell = facetMap_->Cells[MapCellKeyOf(x, y)];
+    ++(removed ? cell.Removed : cell.Kept);
     if (!removed) return;
     // Bounds inclusive and never swapped, as the rectangle filter tests them.
     for (size_t i = 0; i < bounds_.size(); ++i) {

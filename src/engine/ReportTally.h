@@ -26,8 +26,6 @@ private:
     struct Bounds {
         int32_t X1, Y1, X2, Y2;
     };
-    void CountOnMap(int32_t x, int32_t y, bool removed);
-
     RunReport* report_ = nullptr;
     std::vector<Bounds> bounds_;  // one per report rectangle, in list order
     // Objects come in runs of one facet.
