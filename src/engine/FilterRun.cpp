@@ -306,11 +306,16 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     // Set before the run without a new generation, as the batch's own
     // rectangles are.
     TakeRectangles();
-    tally_.Begin(report_, engine_.Filters.RectangleList);
+    tally_.Begin(report_, engine_.Filters.RectangleList, reportMaps_);
+    // However the run ends, its report holds what it counted.
     struct RunningGuard {
         bool& running;
-        ~RunningGuard() { running = false; }
-    } guard{running_};
+        ReportTally& tally;
+        ~RunningGuard() {
+            tally.Finish();
+            running = false;
+        }
+    } guard{running_, tally_};
 
     if (OpenFiles(inputFileName, outputFileName, removedFileName, options.ContentsFollow) == Flow::Stop) return RunOutcome::Failed;
     host_.AppendStatus("Processing file...");

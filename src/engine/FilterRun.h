@@ -44,9 +44,14 @@ public:
     RunOutcome DryRun(const RunOptions& options, const std::string& inputFileName);
 
     // The report the runs from now on fill as they judge, emptied when each
-    // starts; null (the default) keeps none, at no cost. After a halt or a
-    // failure it holds what was counted until then.
-    void SetReport(RunReport* report) { report_ = report; }
+    // starts and complete when it ends; null (the default) keeps none, at no
+    // cost. After a halt or a failure it holds what was counted until then.
+    // Without 'withMaps' the report's Maps stay empty, for a front end that
+    // draws none (counting them costs a probe per object).
+    void SetReport(RunReport* report, bool withMaps = true) {
+        report_ = report;
+        reportMaps_ = withMaps;
+    }
 
     // Whether the run removes the object by its own lines, given the tables as
     // they are now: every enabled filter must select it.
@@ -161,6 +166,7 @@ private:
     bool abandoned_ = false;
     bool dryRun_ = false;  // the run in progress writes nothing
     RunReport* report_ = nullptr;
+    bool reportMaps_ = true;
     ReportTally tally_;
     int32_t endedProcessedCount_ = 0;
     // The list generation the first pass judged by, and whether a later

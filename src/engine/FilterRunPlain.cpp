@@ -92,6 +92,7 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
         std::string_view bytes = input->Buffered().substr(start, marks.End - start);
         ++ProcessedCount;
         bool remove;
+        std::string_view code;  // read only where it decides or is counted
         if (decided) {
             for (size_t line = 0; line < marks.PositionCount; ++line) {
                 if (LineHoldsComma(input->Buffered().data() + marks.PositionLines[line])) {
@@ -103,13 +104,13 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
             if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
         } else {
             reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
-            remove = SelectsForRemoval(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet);
+            code = ItemCodeOfWide(bytes.substr(0, marks.HeaderEnd - 1 - start));
+            remove = SelectsForRemoval(options, code, place.X, place.Y, place.Facet);
         }
         if constexpr (kCounting) {
+            if (decided) code = ItemCodeOfWide(bytes.substr(0, marks.HeaderEnd - 1 - start));
             ObjectPlace at = decided ? index->PlaceOf(ordinal) : ObjectPlace{place.X, place.Y, place.Facet};
-            tally_.Count(ItemCodeOfWide(bytes.substr(0, marks.HeaderEnd - 1 - start)), at.X, at.Y, at.Facet, remove,
-                         decided && index->WentWithHolder(ordinal));
+            tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
         }
         ++ordinal;
         if (remove) ++counts.Removed;
