@@ -5,9 +5,9 @@
 
 namespace scrubwell {
 
-void ReportTally::Begin(RunReport* report, const RectangleTable& rectangles, bool withMaps) {
+void ReportTally::Begin(RunReport* report, const RectangleTable& rectangles, ReportDetail detail) {
     report_ = report;
-    withMaps_ = withMaps;
+    detail_ = detail;
     bounds_.clear();
     codes_.clear();
     codeSlots_.assign(64, 0);
@@ -15,6 +15,7 @@ void ReportTally::Begin(RunReport* report, const RectangleTable& rectangles, boo
     std::fill(std::begin(quickFacets_), std::end(quickFacets_), 0u);
     if (!report_) return;
     *report_ = RunReport{};
+    if (detail_ == ReportDetail::Codes) return;
     for (const FilterRectangle& rectangle : rectangles) {
         if (rectangle.Name.empty()) break;
         report_->Rectangles.push_back({rectangle.Name, 0});
@@ -64,7 +65,7 @@ ReportTally::FacetTally& ReportTally::AddOrFindFacet(int32_t facet) {
     for (FacetTally& known : facets_) {
         if (known.Facet == facet) return known;
     }
-    facets_.push_back({facet, {}, std::vector<CellSlot>(withMaps_ ? 256 : 0, CellSlot{0, {}}), 0});
+    facets_.push_back({facet, {}, std::vector<CellSlot>(detail_ == ReportDetail::Full ? 256 : 0, CellSlot{0, {}}), 0});
     if (static_cast<uint32_t>(facet) < kQuickFacets) quickFacets_[facet] = static_cast<uint32_t>(facets_.size());
     return facets_.back();
 }
@@ -102,9 +103,10 @@ void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t
     RunReport& report = *report_;
     Add(report.Total, removed, withHolder);
     Add(CodeCounts(itemCode), removed, withHolder);
+    if (detail_ == ReportDetail::Codes) return;
     FacetTally& onFacet = FacetOf(facet);
     Add(onFacet.Counts, removed, withHolder);
-    if (withMaps_) {
+    if (detail_ == ReportDetail::Full) {
         MapCell& cell = CellOf(onFacet, MapCellKeyOf(x, y));
         ++(removed ? cell.Removed : cell.Kept);
     }
@@ -121,7 +123,7 @@ void ReportTally::Finish() {
     for (auto& [code, counts] : codes_) report_->Codes.emplace(std::move(code), counts);
     for (const FacetTally& facet : facets_) {
         report_->Facets[facet.Facet] = facet.Counts;
-        if (!withMaps_) continue;
+        if (detail_ != ReportDetail::Full) continue;
         FacetMap& map = report_->Maps[facet.Facet];
         map.Cells.reserve(facet.Used);
         for (const CellSlot& slot : facet.Slots) {

@@ -22,10 +22,12 @@ namespace scrubwell {
 class ReportTally {
 public:
     // Empties 'report' (null: nothing is counted) and names its rectangles
-    // after the list the run starts with; without 'withMaps' its Maps stay
-    // empty, which spares a probe per object.
-    void Begin(RunReport* report, const RectangleTable& rectangles, bool withMaps);
+    // after the list the run starts with; the parts 'detail' leaves out stay
+    // empty.
+    void Begin(RunReport* report, const RectangleTable& rectangles, ReportDetail detail);
     bool Counting() const { return report_ != nullptr; }
+    // Whether Count looks at the position it is given.
+    bool NeedsPlaces() const { return report_ != nullptr && detail_ != ReportDetail::Codes; }
     // One object's decision, at the position it was judged by (its top
     // holder's when contents follow).
     void Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed, bool withHolder);
@@ -63,7 +65,7 @@ private:
     std::vector<Bounds> bounds_;  // one per report rectangle, in list order
     std::vector<std::pair<std::string, ReportCounts>> codes_;
     std::vector<uint32_t> codeSlots_;  // 1 + index into codes_, 0: empty
-    bool withMaps_ = true;
+    ReportDetail detail_ = ReportDetail::Full;
     // Few: a world has a handful of facets.
     std::vector<FacetTally> facets_;
     static constexpr uint32_t kQuickFacets = 8;
