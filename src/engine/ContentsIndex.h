@@ -32,16 +32,37 @@ struct OwnVerdicts {
     bool FacetSelected = true; // facet filter, on the object's own position
 };
 
+struct ObjectPlace {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Facet = 0;
+};
+
 class ContentsIndex {
 public:
     // The verdicts on the position objects inherit before any position line.
     void SetStartingPlace(bool placeSelected, bool facetSelected);
-    // One object of the file, in file order. Here, so that the first pass's
-    // call for every object is inlined.
-    void Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef, const OwnVerdicts& verdicts);
+    // One object of the file, in file order. Here, and always inlined, so
+    // that the first pass's call for every object costs no call.
+    [[gnu::always_inline]] void Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef, const OwnVerdicts& verdicts);
     // Finds every holder and decides every object; frees what the first pass
     // needed only for that.
     void Resolve();
+    // Called before the first Add, for a run that reports where it judged
+    // each object: the index then also keeps every object's position, 12
+    // bytes each, given by AddPlace after each Add. 'start' is where objects
+    // stand before any position line.
+    void KeepPlaces(const ObjectPlace& start) {
+        keepPlaces_ = true;
+        startPlace_ = start;
+    }
+    // The position the object just added was read at (its own, or the one
+    // it inherited when it has no position line).
+    void AddPlace(const ObjectPlace& place) { places_.push_back(place); }
+    // After Resolve, with places kept: where the object was judged, the
+    // place of its top holder when it is held.
+    ObjectPlace PlaceOf(uint32_t ordinal) const { return places_[ordinal]; }
+    bool KeepsPlaces() const { return keepPlaces_; }
 
     uint32_t ObjectCount() const { return objectCount_; }
     bool Removed(uint32_t ordinal) const { return (flags_[ordinal] & kRemoved) != 0; }
@@ -148,6 +169,7 @@ private:
     bool DecideInFileOrder();
     void DecideForwardChains();
     void DecideChain(uint32_t child, uint32_t holder, std::vector<uint32_t>& chain);
+    void ResolvePlaces();
     static uint8_t DecidedUnder(uint8_t own, uint8_t holder);
     // kRemoved when the item and both place verdicts select the object:
     // (bits & 13) + 3 reaches 16 only when all three are set.
@@ -169,9 +191,12 @@ private:
     uint32_t wordBefore_ = 0;
     Containers containers_;
     uint8_t startingPlace_ = kPlaceSelected | kFacetSelected;
+    bool keepPlaces_ = false;
+    ObjectPlace startPlace_;
+    ChunkedVector<ObjectPlace> places_;  // one per object, with places kept
 };
 
-inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
+[[gnu::always_inline]] inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
                                const OwnVerdicts& verdicts) {
     const uint32_t ordinal = objectCount_++;
     uint8_t flags = verdicts.ItemSelected && verdicts.PropertySelected ? kItemSelected : 0;

@@ -61,6 +61,10 @@ FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std
                                                      "holder needs; judge contents by their own lines instead"));
         return Flow::Stop;
     }
+    if (dryRun_) {
+        reader_.Attach(inputFileNumber_, 0);
+        return Flow::Continue;
+    }
     Result<int32_t> output = engine_.WriteHandler.OpenFileForReplace();
     if (!output) {
         Fail(output.failure());
@@ -81,6 +85,7 @@ FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std
 }
 
 FilterRun::Flow FilterRun::WriteToOutputs(std::string_view line) {
+    if (outputFileNumber_ == 0) return Flow::Continue;  // a dry run
     if (Status failed = engine_.WriteHandler.WriteNextLine(line, outputFileNumber_)) {
         Fail(*failed);
         return Flow::Stop;
@@ -194,7 +199,9 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
             return SecondPassMet(index, ordinal) == Flow::Stop ? RunOutcome::Failed : RunOutcome::Completed;
         }
         if (HaltRequested) return RunOutcome::Halted;
-        reader_.SetDecidedAhead(index && ordinal < index->ObjectCount());
+        // A report needs the item code, which an object decided ahead is
+        // read without.
+        reader_.SetDecidedAhead(index && ordinal < index->ObjectCount() && !tally_.Counting());
         reader_.ReadNext(currentObject_);
         if (interrupted_) return RunOutcome::Failed;
         // The empty object after "[EOF]", at the end, or after a failure is
@@ -207,7 +214,18 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
             return RunOutcome::Failed;
         }
         bool remove = index ? index->Removed(ordinal) : SelectsForRemoval(options, currentObject_);
-        if (index && index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
+        bool withHolder = index && index->WentWithHolder(ordinal);
+        if (withHolder) ++counts.WentWithHolder;
+        if (tally_.Counting()) {
+            // A settings block is no object of the world: the report leaves it out.
+            if (IsSettingsHeader(currentObject_.Header())) {
+                tally_.CountSettingsBlock();
+            } else {
+                ObjectPlace at = CountedAt(index, index != nullptr, ordinal,
+                                           {currentObject_.X, currentObject_.Y, currentObject_.Facet});
+                tally_.Count(currentObject_.ItemCode, at.X, at.Y, at.Facet, remove, withHolder);
+            }
+        }
         ++ordinal;
         if (remove) {
             ++counts.Removed;
@@ -215,7 +233,9 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
                 return RunOutcome::Failed;
             }
         } else {
-            if (WriteObject(currentObject_, outputFileNumber_) == Flow::Stop) return RunOutcome::Failed;
+            if (outputFileNumber_ && WriteObject(currentObject_, outputFileNumber_) == Flow::Stop) {
+                return RunOutcome::Failed;
+            }
             ++writtenCount_;
         }
     }
@@ -235,6 +255,7 @@ FilterRun::Flow FilterRun::FinishOutputs() {
             return Flow::Stop;
         }
     }
+    if (outputFileNumber_ == 0) return Flow::Continue;  // a dry run
     if (Status failed = files.Flush(outputFileNumber_)) {
         Fail(*failed);
         return Flow::Stop;
@@ -301,10 +322,15 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     if (running_) return RunOutcome::Refused;
     running_ = true;
     interrupted_ = false;
+    // However the run ends, its report holds what it counted.
     struct RunningGuard {
         bool& running;
-        ~RunningGuard() { running = false; }
-    } guard{running_};
+        ReportTally& tally;
+        ~RunningGuard() {
+            tally.Finish();
+            running = false;
+        }
+    } guard{running_, tally_};
     RunOutcome outcome = RunPasses(options, inputFileName, outputFileName, removedFileName);
     return interrupted_ ? EndInterrupted() : outcome;
 }
@@ -317,6 +343,7 @@ RunOutcome FilterRun::RunPasses(const RunOptions& options, const std::string& in
     // Set before the run without a new generation, as the batch's own
     // rectangles are.
     TakeListCopies();
+    tally_.Begin(report_, engine_.Filters.RectangleList, reportDetail_);
 
     if (OpenFiles(inputFileName, outputFileName, removedFileName, options.ContentsFollow) == Flow::Stop) return RunOutcome::Failed;
     host_.AppendStatus("Processing file...");
@@ -361,6 +388,14 @@ RunOutcome FilterRun::RunPasses(const RunOptions& options, const std::string& in
         host_.ReportFailure(*failed, FailingPart::FilterEngine);
         return RunOutcome::Failed;
     }
+    return outcome;
+}
+
+RunOutcome FilterRun::DryRun(const RunOptions& options, const std::string& inputFileName) {
+    if (running_) return RunOutcome::Refused;
+    dryRun_ = true;
+    RunOutcome outcome = RunFilter(options, inputFileName, {});
+    dryRun_ = false;
     return outcome;
 }
 

@@ -14,8 +14,10 @@
 #include "ObjectJudge.h"
 #include "ParseAhead.h"
 #include "RectangleSet.h"
+#include "ReportTally.h"
 #include "RunHost.h"
 #include "RunOptions.h"
+#include "RunReport.h"
 #include "WorldReader.h"
 
 namespace scrubwell {
@@ -37,6 +39,20 @@ public:
     // empty.
     RunOutcome RunFilter(const RunOptions& options, const std::string& inputFileName,
                          const std::string& outputFileName, const std::string& removedFileName = {});
+    // Judges exactly as RunFilter would, with the same status lines, and
+    // writes nothing: no output file is created or touched. The input is
+    // opened as a run opens it.
+    RunOutcome DryRun(const RunOptions& options, const std::string& inputFileName);
+
+    // The report the runs from now on fill as they judge, emptied when each
+    // starts and complete when it ends; null (the default) keeps none, at no
+    // cost. After a halt or a failure it holds what was counted until then.
+    // 'detail' leaves parts out for a front end that shows less (each costs
+    // the run a little per object).
+    void SetReport(RunReport* report, ReportDetail detail = ReportDetail::Full) {
+        report_ = report;
+        reportDetail_ = detail;
+    }
 
     // Whether the run removes the object by its own lines, given the tables as
     // they are now: every enabled filter must select it.
@@ -63,8 +79,9 @@ public:
     bool Running() const { return running_; }
     // While the first pass of a run whose contents follow their holder reads.
     bool InFirstPass() const { return firstPassFileNumber_ != 0; }
-    // Objects the last run wrote to the output, and how many it processed;
-    // both keep their values after it ends (ProcessedCount goes back to 0).
+    // Objects the last run wrote to the output (a dry run: kept), and how
+    // many it processed; both keep their values after it ends
+    // (ProcessedCount goes back to 0).
     int64_t WrittenCount() const { return writtenCount_; }
     int64_t EndedProcessedCount() const { return endedProcessedCount_; }
     const WorldReader& Reader() const { return reader_; }
@@ -107,7 +124,12 @@ private:
     const WorldObject* PlainLines(std::string_view bytes, std::string_view header);
     PlainStep PlainObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                            uint32_t& ordinal);
+    template <bool kCounting, bool kWriting>
+    PlainStep PlainObjectsAs(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
+                             uint32_t& ordinal);
     PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
+    template <bool kKeepPlaces>
+    PlainStep PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
     bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
     void NoteLateListLoad();
     // The rectangle and property lists as the run tests them, taken again
@@ -135,6 +157,11 @@ private:
     RunOutcome SkipPreamble(int32_t fileNumber);
     OwnVerdicts VerdictsOn(const RunOptions& options, const ObjectFacts& facts) const;
     RunOutcome ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
+    // Where the report counts an object: its top's place when the index
+    // decided it and kept places, else where it was read.
+    static ObjectPlace CountedAt(const ContentsIndex* index, bool indexed, uint32_t ordinal, ObjectPlace read) {
+        return indexed && index->KeepsPlaces() ? index->PlaceOf(ordinal) : read;
+    }
     Flow WriteObject(const WorldObject& object, int32_t fileNumber);
     Flow FinishOutputs();
     void WriteStatistics(const RunOptions& options, const RunCounts& counts, double startExact, int32_t startSecond);
@@ -163,6 +190,10 @@ private:
     bool abandoned_ = false;
     // Set when a halt from outside cut a wait in a system call short.
     bool interrupted_ = false;
+    bool dryRun_ = false;  // the run in progress writes nothing
+    RunReport* report_ = nullptr;
+    ReportDetail reportDetail_ = ReportDetail::Full;
+    ReportTally tally_;
     int64_t endedProcessedCount_ = 0;
     // The list generation the first pass judged by, and whether a later
     // load has been told about (see NoteLateListLoad).

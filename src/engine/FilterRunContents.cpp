@@ -47,6 +47,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     // Only the place is judged: what objects inherit is a place, not a block.
     const OwnVerdicts starting = VerdictsOn(options, ObjectFacts{{}, startX, startY, startFacet, false, nullptr});
     index.SetStartingPlace(starting.PlaceSelected, starting.FacetSelected);
+    if (tally_.NeedsPlaces()) index.KeepPlaces({startX, startY, startFacet});
     reader_.Attach(firstPassFileNumber_, 0);
     reader_.SetFindSerials(true);
     ParseAhead ahead;
@@ -86,6 +87,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
         if (currentObject_.IsEmpty()) continue;
         ++ReadingCount;
         index.Add(reader_.LastSerial(), reader_.LastContainer(), VerdictsOn(options, FactsOf(currentObject_)));
+        if (index.KeepsPlaces()) index.AddPlace({currentObject_.X, currentObject_.Y, currentObject_.Facet});
     }
     currentObject_.Clear();
     ahead.Stop();

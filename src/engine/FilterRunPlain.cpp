@@ -40,11 +40,26 @@ bool FilterRun::RunFilesStill(const LineReader* input, const LineWriter* output,
 
 FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const ContentsIndex* index,
                                              RunCounts& counts, uint32_t& ordinal) {
+    // Loops of one text: a run that writes and keeps no report runs the loop
+    // it always ran, untouched by what the others do.
+    const bool writing = outputFileNumber_ != 0;
+    if (tally_.Counting()) {
+        return writing ? PlainObjectsAs<true, true>(options, index, counts, ordinal)
+                       : PlainObjectsAs<true, false>(options, index, counts, ordinal);
+    }
+    return writing ? PlainObjectsAs<false, true>(options, index, counts, ordinal)
+                   : PlainObjectsAs<false, false>(options, index, counts, ordinal);
+}
+
+template <bool kCounting, bool kWriting>
+FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const ContentsIndex* index,
+                                               RunCounts& counts, uint32_t& ordinal) {
     FileTable& files = engine_.Files;
     LineReader* input = files.ReaderOf(inputFileNumber_);
     LineWriter* output = files.WriterOf(outputFileNumber_);
     LineWriter* removed = removedFileNumber_ ? files.WriterOf(removedFileNumber_) : nullptr;
-    if (!plainBlocks_ || !input || !output || (removedFileNumber_ && !removed)) return PlainStep::General;
+    // A dry run has no output to write to.
+    if (!plainBlocks_ || !input || (kWriting && !output) || (removedFileNumber_ && !removed)) return PlainStep::General;
     uint64_t closings = files.Closings();
     // The position lines of decided objects only matter to the objects after
     // the pass, so only the last block's are kept, and handed to the reader
@@ -87,6 +102,7 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         std::string_view bytes = input->Buffered().substr(start, marks.End - start);
         ++ProcessedCount;
         bool remove;
+        std::string_view code;  // read only where it decides or is counted
         if (decided) {
             if (index->HadPosition(ordinal)) lastPositioned = marks;
             remove = index->Removed(ordinal);
@@ -97,16 +113,30 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         } else {
             reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
             std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
-            ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, false, nullptr};
+            code = ItemCodeOfWide(header);
+            ObjectFacts facts{code, place.X, place.Y, place.Facet, false, nullptr};
             if (options.UseProperties) facts.Lines = PlainLines(bytes, header);
             remove = SelectsForRemoval(options, facts);
         }
+        if constexpr (kCounting) {
+            // A settings block is no object of the world: the report leaves it out.
+            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
+            if (IsSettingsHeader(header)) {
+                tally_.CountSettingsBlock();
+            } else {
+                if (decided) code = ItemCodeOfWide(header);
+                ObjectPlace at = CountedAt(index, decided, ordinal, {place.X, place.Y, place.Facet});
+                tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
+            }
+        }
         ++ordinal;
         if (remove) ++counts.Removed;
-        if (LineWriter* to = remove ? removed : output) {
-            if (Status failed = to->WriteRaw(bytes)) {
-                Fail(*failed);
-                return PlainStep::Failed;
+        if constexpr (kWriting) {
+            if (LineWriter* to = remove ? removed : output) {
+                if (Status failed = to->WriteRaw(bytes)) {
+                    Fail(*failed);
+                    return PlainStep::Failed;
+                }
             }
         }
         if (!remove) ++writtenCount_;
@@ -115,6 +145,14 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
 
 FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, ContentsIndex& index,
                                                   ParseAhead* ahead) {
+    return index.KeepsPlaces() ? PlainIndexObjectsAs<true>(options, index, ahead)
+                               : PlainIndexObjectsAs<false>(options, index, ahead);
+}
+
+// For a report of places, the index also keeps where each object was read.
+template <bool kKeepPlaces>
+FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index,
+                                                    ParseAhead* ahead) {
     FileTable& files = engine_.Files;
     LineReader* input = files.ReaderOf(firstPassFileNumber_);
     if (!plainBlocks_ || !input) return PlainStep::General;
@@ -147,6 +185,10 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
                     : VerdictsOn(options, ObjectFacts{record->ItemCode(), working.X, working.Y, working.Facet,
                                                       record->Settings, nullptr});
             index.Add(record->SerialValue(), record->ContainerValue(), verdicts);
+            if constexpr (kKeepPlaces) {
+                const WorldObject& working = reader_.Working();
+                index.AddPlace({working.X, working.Y, working.Facet});
+            }
             continue;
         }
         if (!input->PeekPlainBlock(marks, true)) return PlainStep::General;
@@ -175,6 +217,7 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
         ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, settings, nullptr};
         if (options.UseProperties) facts.Lines = PlainLines(buffered.substr(start, marks.End - start), header);
         index.Add(serial, container, VerdictsOn(options, facts));
+        if constexpr (kKeepPlaces) index.AddPlace({place.X, place.Y, place.Facet});
     }
 }
 

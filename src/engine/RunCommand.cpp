@@ -63,7 +63,7 @@ RunOutcome Refuse(RunCommandHost& host, Refusal refusal) {
 RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTables& filters, RunCommandHost& host) {
     if (run.Running()) return RunOutcome::Refused;
     host.SetIdleFlag(false);
-    const bool namesMissing = request.InputFileName.empty() || request.OutputFileName.empty();
+    const bool namesMissing = request.InputFileName.empty() || (request.OutputFileName.empty() && !request.DryRun);
     if (namesMissing) host.ShowRefusal(Refusal::NoFiles);
     if (namesMissing || !host.AcceptsInput(request.InputFileName)) {
         host.SetIdleFlag(true);
@@ -116,6 +116,7 @@ RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTa
     host.AppendStatus("Passed validation.");
     // A halt asked for while no run was going belongs to no run.
     run.HaltRequested = false;
+    if (request.DryRun) return run.DryRun(options, request.InputFileName);
     return run.RunFilter(options, request.InputFileName, request.OutputFileName, request.RemovedFileName);
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +121,21 @@ const SignalCase kSignals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Signals, HaltSignalTest, ::testing::ValuesIn(kSignals),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PipedRunTest, HaltedRunWritesNoReport) {
+    ASSERT_TRUE(pipe_.IsOpen());
+    std::vector<std::string> arguments = Arguments();
+    arguments.push_back("--report=" + files_.Folder() + "/report.csv");
+    BatchProcess process(arguments);
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(Feed(process, Object("i_first", 1)));
+    process.Interrupt();
+    ProcessResult result = process.Finish(std::chrono::seconds(10));
+
+    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_EQ(result.Stderr, "scrubwell-batch: no report written: the run did not complete.\n");
+    EXPECT_FALSE(std::filesystem::exists(files_.Folder() + "/report.csv"));
+}
 
 #ifndef _WIN32
 // Windows has no pseudo-terminal to give the run as its standard error (a

@@ -90,7 +90,8 @@ const std::vector<std::string> kEveryOption = {
     "--item=CODE",           "--rect=NAME:X1,Y1,X2,Y2", "--property=KEY=PATTERN",
     "--items=equal|not-equal", "--rectangles=in|not-in", "--properties=equal|not-equal",
     "--facet=NUMBER",        "--facet-sense=in|not-in",
-    "--contents=follow|own-lines", "--removed=FILE",    "--quiet",
+    "--contents=follow|own-lines", "--removed=FILE",    "--report=FILE.csv",
+    "--dry-run",             "--quiet",
     "--progress",            "--no-progress",           "--version",
     "--help"};
 

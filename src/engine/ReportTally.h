@@ -1,0 +1,76 @@
+#pragma once
+// Counts a run's decisions into a RunReport: every loop of the run that
+// decides an object calls Count once for it, so each counting rule is
+// written here only. Without a report the loops skip the call.
+//
+// The counts per code and per map cell are kept in flat tables while the
+// run goes, at a cost of a probe or two per object, and handed to the
+// report when it ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "FilterTables.h"
+#include "RunReport.h"
+
+namespace scrubwell {
+
+class ReportTally {
+public:
+    // Empties 'report' (null: nothing is counted) and names its rectangles
+    // after the list the run starts with; the parts 'detail' leaves out stay
+    // empty.
+    void Begin(RunReport* report, const RectangleTable& rectangles, ReportDetail detail);
+    bool Counting() const { return report_ != nullptr; }
+    // Whether Count looks at the position it is given.
+    bool NeedsPlaces() const { return report_ != nullptr && detail_ != ReportDetail::Codes; }
+    // One object's decision, at the position it was judged by (its top
+    // holder's when contents follow).
+    void Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed, bool withHolder);
+    void CountSettingsBlock() { ++report_->SettingsBlocks; }
+    // Hands the codes and cells counted to the report; due when the run ends.
+    void Finish();
+
+private:
+    struct Bounds {
+        int32_t X1, Y1, X2, Y2;
+    };
+    // Open addressing over a power of two of slots, at most half full.
+    struct CellSlot {
+        uint64_t Key;
+        MapCell Cell;  // an empty slot has no count
+    };
+    struct FacetTally {
+        int32_t Facet = 0;
+        ReportCounts Counts;
+        std::vector<CellSlot> Slots;
+        size_t Used = 0;
+    };
+    ReportCounts& CodeCounts(std::string_view code);
+    // Facets 0 to 7, which nearly every object is on, are found at once.
+    FacetTally& FacetOf(int32_t facet) {
+        if (static_cast<uint32_t>(facet) < kQuickFacets && quickFacets_[facet] != 0) {
+            return facets_[quickFacets_[facet] - 1];
+        }
+        return AddOrFindFacet(facet);
+    }
+    FacetTally& AddOrFindFacet(int32_t facet);
+    static MapCell& CellOf(FacetTally& facet, uint64_t key);
+    static void Grow(FacetTally& facet);
+
+    RunReport* report_ = nullptr;
+    std::vector<Bounds> bounds_;  // one per report rectangle, in list order
+    std::vector<std::pair<std::string, ReportCounts>> codes_;
+    std::vector<uint32_t> codeSlots_;  // 1 + index into codes_, 0: empty
+    ReportDetail detail_ = ReportDetail::Full;
+    // Few: a world has a handful of facets.
+    std::vector<FacetTally> facets_;
+    static constexpr uint32_t kQuickFacets = 8;
+    uint32_t quickFacets_[kQuickFacets] = {};  // 1 + index into facets_, 0: none yet
+};
+
+}  // namespace scrubwell
