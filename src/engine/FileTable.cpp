@@ -140,6 +140,13 @@ Status FileTable::CheckUnchanged(int32_t fileNumber) const {
     return std::nullopt;
 }
 
+// What is not a file on a disk or a folder (whose open fails at once).
+bool FileTable::WouldWaitToWrite(const std::string& path) {
+    const systemfile::FileKind kind = systemfile::KindOfPath(path);
+    return kind == systemfile::FileKind::Pipe || kind == systemfile::FileKind::Socket ||
+           kind == systemfile::FileKind::Device;
+}
+
 Result<int32_t> FileTable::OpenForWrite(const std::string& path, Writing writing) {
     if (path.empty()) return Failure::Make(kBadFileNameOrNumber, "no file name given");
     auto alreadyOpen = [&path] { return Failure::Make(kFileAlreadyOpen, path + " is the same file as one that is open"); };
@@ -157,6 +164,11 @@ Result<int32_t> FileTable::OpenForWrite(const std::string& path, Writing writing
     // anything already written there, and the redirect alone decides ('>' or
     // '>>') whether the file was emptied.
     const bool throughStandardOutput = NamesStandardOutput(path);
+    if (neverWait_ && !throughStandardOutput && WouldWaitToWrite(path)) {
+        return Failure::Make(kPathFileAccessError, path +
+                                                       " is a pipe or a device, not a file on a disk; writing it "
+                                                       "could hold the window up (scrubwell-batch writes pipes)");
+    }
     if (!throughStandardOutput && writing == Writing::ThroughReplacement && systemfile::IsReplaceable(path)) {
         return OpenReplacement(path, named);
     }

@@ -29,7 +29,9 @@ public:
     // For a program whose one thread must never wait (the window's): inputs
     // are opened without waiting for a writer, and one that is not a file on
     // a disk (a pipe, a socket, a device, standard input on a terminal) is
-    // refused with 75 before anything reads it.
+    // refused with 75 before anything reads it; so is a file to write that is
+    // a pipe, a socket or a device, since opening a pipe to write waits for a
+    // reader.
     void SetNeverWait(bool neverWait) { neverWait_ = neverWait; }
     // The file of an open input once more, by its name, from its start, on a
     // number of its own. Refused as changed (77) when the name now names
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<OpenFile> Take(int32_t fileNumber);
     static void Drop(OpenFile& file);
     static std::string ReaderNameOf(const std::string& path);
+    static bool WouldWaitToWrite(const std::string& path);
     bool SameAsAnOpenFile(const systemfile::Identity& identity) const;
 
     std::vector<std::unique_ptr<OpenFile>> slots_;  // slot i holds number i+1

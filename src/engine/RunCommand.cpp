@@ -65,7 +65,12 @@ RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTa
     host.SetIdleFlag(false);
     const bool namesMissing = request.InputFileName.empty() || (request.OutputFileName.empty() && !request.DryRun);
     if (namesMissing) host.ShowRefusal(Refusal::NoFiles);
-    if (namesMissing || !host.AcceptsInput(request.InputFileName)) {
+    auto acceptsOutputs = [&] {
+        if (request.DryRun) return true;
+        return host.AcceptsOutput(request.OutputFileName) &&
+               (request.RemovedFileName.empty() || host.AcceptsOutput(request.RemovedFileName));
+    };
+    if (namesMissing || !host.AcceptsInput(request.InputFileName) || !acceptsOutputs()) {
         host.SetIdleFlag(true);
         return RunOutcome::Refused;
     }

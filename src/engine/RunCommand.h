@@ -57,6 +57,11 @@ public:
         (void)inputFileName;
         return true;
     }
+    // The same for a file the run would write (the output, the removed objects).
+    virtual bool AcceptsOutput(const std::string& outputFileName) {
+        (void)outputFileName;
+        return true;
+    }
 };
 
 // The summary lines, in the order they are appended.

@@ -94,13 +94,25 @@ std::optional<QString> NotAFileText(systemfile::FileKind kind) {
 }  // namespace
 
 bool WindowRunHost::AcceptsInput(const std::string& inputFileName) {
-    const systemfile::FileKind kind = systemfile::KindOfPath(inputFileName);
+    return AcceptsFile(inputFileName, QStringLiteral("The file to read, %1, is %2: the window reads only files on a disk."),
+                       QStringLiteral(" Read a pipe with scrubwell-batch."));
+}
+
+// Opening a named pipe to write waits for a reader, as opening one to read
+// waits for a writer.
+bool WindowRunHost::AcceptsOutput(const std::string& outputFileName) {
+    return AcceptsFile(outputFileName,
+                       QStringLiteral("The file to save, %1, is %2: the window writes only files on a disk."),
+                       QStringLiteral(" Write to a pipe with scrubwell-batch."));
+}
+
+bool WindowRunHost::AcceptsFile(const std::string& fileName, const QString& refusal, const QString& pipeAdvice) {
+    const systemfile::FileKind kind = systemfile::KindOfPath(fileName);
     const std::optional<QString> what = NotAFileText(kind);
     if (!what) return true;
     MessageRequest request;
-    request.Text = QStringLiteral("The file to read, %1, is %2: the window reads only files on a disk.")
-                       .arg(FromEngineText(inputFileName), *what);
-    if (kind == systemfile::FileKind::Pipe) request.Text += QStringLiteral(" Read a pipe with scrubwell-batch.");
+    request.Text = refusal.arg(FromEngineText(fileName), *what);
+    if (kind == systemfile::FileKind::Pipe) request.Text += pipeAdvice;
     request.Title = QStringLiteral("Not a File");
     request.Icon = MessageIcon::Information;
     request.Buttons = MessageButtons::Ok;

@@ -54,10 +54,13 @@ public:
     // Only a file on a disk: the window's one thread would wait in the open
     // of a named pipe until something wrote to it, and in every read after.
     bool AcceptsInput(const std::string& inputFileName) override;
+    bool AcceptsOutput(const std::string& outputFileName) override;
 
 private:
     // Alt+H goes to "&Halt" only while it is enabled for a run going on.
     void GiveAltH();
+    // False, after a box saying so, when the file is a pipe, a socket or a device.
+    bool AcceptsFile(const std::string& fileName, const QString& refusal, const QString& pipeAdvice);
 
     ProgramState& state_;
     Platform platform_;

@@ -302,6 +302,33 @@ TEST_F(FileTableTest, NeverWaitRefusesAPipeAtOnceAndReadsAFile) {
     ASSERT_TRUE(opened.ok());
     EXPECT_EQ(ReadAllLines(files, opened.value()), (std::vector<std::string>{"a", "b"}));
 }
+
+// Opening a pipe to write waits for a reader: refused as well, in either way
+// of writing, while a file on a disk is written as ever.
+TEST_F(FileTableTest, NeverWaitRefusesAPipeToWriteAtOnce) {
+    using namespace std::chrono_literals;
+    const std::string pipe = dir.File("pipe");
+    testing::StuckOpenRescue rescue(pipe, 2000ms, testing::StuckOpenRescue::Stuck::Writing);
+    ASSERT_TRUE(rescue.Made());
+    files.SetNeverWait(true);
+
+    for (FileTable::Writing writing : {FileTable::Writing::InPlace, FileTable::Writing::ThroughReplacement}) {
+        Result<int32_t> refused = files.OpenForWrite(pipe, writing);
+        EXPECT_FALSE(rescue.Rescued()) << "the open waited for a reader";
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.failure().Number, kPathFileAccessError);
+        EXPECT_EQ(refused.failure().Description,
+                  "Path/File access error: " + pipe +
+                      " is a pipe or a device, not a file on a disk; writing it could hold the window up "
+                      "(scrubwell-batch writes pipes)");
+    }
+    EXPECT_FALSE(testing::AnyFileOpen(files));
+    Result<int32_t> opened = files.OpenForWrite(dir.File("file"), FileTable::Writing::ThroughReplacement);
+    ASSERT_TRUE(opened.ok());
+    ASSERT_FALSE(files.WriteLine(opened.value(), "a"));
+    ASSERT_FALSE(files.Close(opened.value()));
+    EXPECT_EQ(ReadBytes(dir.File("file")), "a\r\n");
+}
 #endif
 
 TEST_F(FileTableTest, FullDeviceReportsDiskFullAtTheLatestWhenClosed) {

@@ -61,7 +61,8 @@ grep " install " "$work/freed.calls" | grep -q -- "-o DPkg::Lock::Timeout=600 " 
 grep -q "Could not get lock" "$work/freed.log" || fail "apt's own words about the lock were not shown"
 
 echo "== the lists lock is held past the time allowed"
-install held 1000 1
+# Two seconds: the script counts whole seconds, so one could end at the first try.
+install held 1000 2
 [ "$status" -ne 0 ] || fail "the install succeeded with the lock held"
 [ "$(updates held)" -gt 1 ] || fail "apt-get update was not tried again"
 [ "$(installs held)" -eq 0 ] || fail "apt-get install ran without the package lists"

@@ -1,6 +1,7 @@
-// An output whose reader has gone (a FIFO or pipe nobody reads any more): the
-// window's run reports the failed write and the window goes on, as the
-// program ignores the signal such a write would otherwise end it with.
+// An output that is a pipe whose reader has gone: the window writes only
+// files on a disk (a pipe could hold its one thread up, and a gone reader
+// would end the program with a signal), so the run is refused with a box
+// before anything is written, and the window goes on.
 
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <string>
 
-#include "BrokenPipeSignals.h"
 #include "MainWindowFixture.h"
 #include "WorldFiles.h"
 
@@ -20,27 +20,25 @@ public:
     BrokenPipeTest() : GoldRunTest(20000, "in.scp", "unused.scp") {}
 };
 
-TEST_F(BrokenPipeTest, RunReportsTheWriteAndTheWindowStays) {
-    IgnoreBrokenPipeSignals();
+TEST_F(BrokenPipeTest, APipeAsTheOutputIsRefusedAndTheWindowStays) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ::close(ends[0]);  // the reader is gone before the first byte
     Prepare();
-    UseFiles(input, "/proc/self/fd/" + std::to_string(ends[1]));
+    const std::string output = "/proc/self/fd/" + std::to_string(ends[1]);
+    UseFiles(input, output);
 
     Find<QPushButton>("cmdRun")->click();
     ::close(ends[1]);
 
-    EXPECT_EQ(LastOutcome(), RunOutcome::Failed);
-    const QStringList messages = Messages();
-    ASSERT_GE(messages.size(), 3);
-    EXPECT_EQ(messages[0], QStringLiteral("Error in filter engine.  Pffft...."));
-    EXPECT_EQ(messages[1], QStringLiteral("Oops number: 57"));
-    EXPECT_TRUE(messages[2].startsWith(QStringLiteral("Oops description: Device I/O error: Broken pipe")))
-        << messages[2].toStdString();
+    EXPECT_EQ(LastOutcome(), RunOutcome::Refused);
+    ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
+    EXPECT_EQ(platform.MessageBoxes.Asked.front().Text,
+              QStringLiteral("The file to save, %1, is a named pipe: the window writes only files on a disk. Write "
+                             "to a pipe with scrubwell-batch.")
+                  .arg(QString::fromStdString(output)));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Find<QPushButton>("cmdRun")->isEnabled());
-    EXPECT_FALSE(Find<QPushButton>("cmdHalt")->isEnabled());
 }
 
 }  // namespace

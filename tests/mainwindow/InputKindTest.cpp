@@ -106,6 +106,32 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, NotAFileInputTest,
                                            NotAFile{"Device", "/dev/null", "a device", false}),
                          [](const auto& info) { return std::string(info.param.Label); });
 
+// Opening a named pipe to write waits for a reader: an output that is not a
+// file on a disk is refused the same way.
+TEST_F(MainWindowTest, OutputThatIsAPipeIsRefusedWithABox) {
+    const std::string output = folder.File("out pipe");
+    files::StuckOpenRescue rescue(output, kPatience, files::StuckOpenRescue::Stuck::Writing);
+    ASSERT_TRUE(rescue.Made());
+    files::WriteBytes(folder.File("in.scp"), "[WORLDITEM i_gold]\r\nP=1,1\r\n\r\n[EOF]\r\n");
+    Open();
+    UseFiles(folder.File("in.scp"), output);
+    AddItem(0, "Gold", "i_gold");
+    Find<QCheckBox>("chkItems")->click();
+    const auto start = std::chrono::steady_clock::now();
+
+    Find<QPushButton>("cmdRun")->click();
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kPatience / 2) << "the window waited";
+    EXPECT_FALSE(rescue.Rescued()) << "the pipe was opened";
+    EXPECT_EQ(LastOutcome(), RunOutcome::Refused);
+    ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
+    EXPECT_EQ(platform.MessageBoxes.Asked.front().Text,
+              QStringLiteral("The file to save, %1, is a named pipe: the window writes only files on a disk. Write "
+                             "to a pipe with scrubwell-batch.")
+                  .arg(QString::fromStdString(output)));
+    EXPECT_EQ(state.IdleFlag, kTrue);
+}
+
 // Every file the window opens goes through the same table, which opens
 // without waiting and refuses what is not a file on a disk: a path that
 // became a pipe after the check above cannot freeze the window either.

@@ -3,6 +3,8 @@
 // test is stuck opening it to read: after 'patience' it opens the pipe to
 // write, which lets the stuck open return, and closes it at once (the reader
 // then sees an empty pipe). A test of code that waits fails instead of hanging.
+// For code stuck opening the pipe to write, the rescuer is a reader, which
+// keeps its end open (and takes nothing) until the rescue ends.
 
 #ifndef _WIN32
 
@@ -20,8 +22,12 @@ namespace scrubwell::testing {
 
 class StuckOpenRescue {
 public:
-    StuckOpenRescue(const std::string& pipePath, std::chrono::milliseconds patience)
-        : made_(::mkfifo(pipePath.c_str(), 0600) == 0), thread_([this, pipePath, patience] { Watch(pipePath, patience); }) {}
+    enum class Stuck { Reading, Writing };
+
+    StuckOpenRescue(const std::string& pipePath, std::chrono::milliseconds patience, Stuck stuck = Stuck::Reading)
+        : stuck_(stuck),
+          made_(::mkfifo(pipePath.c_str(), 0600) == 0),
+          thread_([this, pipePath, patience] { Watch(pipePath, patience); }) {}
     ~StuckOpenRescue() {
         {
             std::lock_guard lock(mutex_);
@@ -29,6 +35,7 @@ public:
         }
         changed_.notify_all();
         thread_.join();
+        if (readEnd_ >= 0) ::close(readEnd_);
     }
     StuckOpenRescue(const StuckOpenRescue&) = delete;
     StuckOpenRescue& operator=(const StuckOpenRescue&) = delete;
@@ -44,6 +51,12 @@ private:
     void Watch(const std::string& pipePath, std::chrono::milliseconds patience) {
         std::unique_lock lock(mutex_);
         if (changed_.wait_for(lock, patience, [this] { return stopping_; })) return;
+        if (stuck_ == Stuck::Writing) {
+            // A reader's open never waits with O_NONBLOCK, and lets a writer's open return.
+            readEnd_ = ::open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
+            rescued_ = true;
+            return;
+        }
         // Without O_NONBLOCK this open would itself wait when nobody reads.
         while (!stopping_) {
             int fd = ::open(pipePath.c_str(), O_WRONLY | O_NONBLOCK);
@@ -60,6 +73,8 @@ private:
     std::condition_variable changed_;
     bool stopping_ = false;
     bool rescued_ = false;
+    Stuck stuck_;
+    int readEnd_ = -1;
     bool made_;
     std::thread thread_;
 };
