@@ -15,7 +15,7 @@ namespace scrubwell::gui {
 struct PreviewReport {
     RunReport Report;
     std::vector<FilterRectangle> Rectangles;
-    // "Preview" for a run that wrote nothing, otherwise the run's input file.
+    // The window's caption: what run this is the report of.
     QString Caption;
 };
 

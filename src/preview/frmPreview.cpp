@@ -93,8 +93,7 @@ void frmPreview::ShowReport(PreviewReport report) {
     picMap->SetPicture(nullptr);
     pictures_.clear();
     shown_ = std::move(report);
-    setWindowTitle(shown_.Caption.isEmpty() ? QStringLiteral("Preview")
-                                            : QStringLiteral("Preview - %1").arg(shown_.Caption));
+    setWindowTitle(shown_.Caption.isEmpty() ? QStringLiteral("Preview") : shown_.Caption);
     lblTotals->setText(TotalsText());
     items_->SetReport(shown_.Report);
     tblItems->horizontalHeader()->setSortIndicator(ReportTableModel::RemovedColumn, Qt::DescendingOrder);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "FakePlatform.h"
+#include "MapPixels.h"
 #include "MapView.h"
 #include "TestFiles.h"
 #include "frmPreview.h"
@@ -46,30 +47,6 @@ PreviewReport TownReport() {
     report.Facets[3].Kept = 4;
     report.Rectangles = {RectangleCount{"Town", report.Facets[0].Removed}};
     return preview;
-}
-
-bool IsRed(QRgb pixel) { return qRed(pixel) > 180 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
-bool IsGrey(QRgb pixel) { return qRed(pixel) == 128 && qGreen(pixel) == 128 && qBlue(pixel) == 128; }
-
-struct PixelCounts {
-    int RedInside = 0;
-    int RedOutside = 0;
-    int GreyOutside = 0;
-};
-
-// Inside: within the outline, the outline's own line included.
-PixelCounts CountPixels(const QImage& image, const QRectF& outline) {
-    const QRectF inside = outline.adjusted(-1, -1, 1, 1);
-    PixelCounts counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            const bool in = inside.contains(QPointF(x + 0.5, y + 0.5));
-            if (IsRed(pixel)) ++(in ? counts.RedInside : counts.RedOutside);
-            if (IsGrey(pixel) && !in) ++counts.GreyOutside;
-        }
-    }
-    return counts;
 }
 
 class MapPictureTest : public ::testing::Test {
