@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "OptionsFile.h"
+#include "WindowRunHost.h"
 #include "frmMain.h"
 #include "frmPreview.h"
 

@@ -77,11 +77,15 @@ void FacetPicture::Draw(QPainter& painter, const MapTransform& transform) const 
     outline.setWidth(1);
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
-    const QFontMetrics metrics = painter.fontMetrics();
+    const QFontMetricsF metrics(painter.font());
     for (const MapRectangle& rectangle : rectangles_) {
         const QRectF onScreen = transform.ToScreen(rectangle.World);
         painter.drawRect(onScreen);
-        painter.drawText(onScreen.topLeft() + QPointF(3, metrics.ascent() + 2), rectangle.Label);
+        // Above the outline on a light ground, so the label reads over any cells.
+        QRectF label(QPointF(), metrics.size(Qt::TextSingleLine, rectangle.Label) + QSizeF(6, 2));
+        label.moveBottomLeft(onScreen.topLeft() - QPointF(0, 1));
+        painter.fillRect(label, QColor(255, 255, 255, 220));
+        painter.drawText(label, Qt::AlignCenter, rectangle.Label);
     }
     painter.restore();
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTest>
@@ -22,15 +23,15 @@ using namespace scrubwell::gui::window_tests;
 // as a world's towns are, and a handful on facet 1.
 std::string ScatteredWorld() {
     std::mt19937 random(17);
-    std::normal_distribution<double> spread(0.0, 60.0);
+    std::normal_distribution<double> spread(0.0, 70.0);
     std::uniform_int_distribution<int> anywhereX(0, 1023), anywhereY(0, 767), pick(0, 9);
     const int towns[][2] = {{300, 250}, {700, 500}, {820, 180}, {200, 600}};
     const char* codes[] = {"i_torch", "i_gold", "i_chair", "i_rock", "i_tree"};
     std::string text = "// generated world\r\n\r\n";
-    for (int i = 0; i < 40000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         int x = anywhereX(random);
         int y = anywhereY(random);
-        if (pick(random) < 7) {
+        if (pick(random) < 9) {
             const int* town = towns[i % 4];
             x = std::clamp(town[0] + static_cast<int>(spread(random)), 0, 1023);
             y = std::clamp(town[1] + static_cast<int>(spread(random)), 0, 767);
@@ -53,8 +54,8 @@ TEST(PreviewOnX11, ShowsTheMapAndLeavesAScreenshot) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     state.InputFileName = QString::fromStdString(input);
-    state.Engine.Filters.RectangleList[0] = FilterRectangle{"New town", 240, 180, 400, 330};
-    state.Engine.Filters.RectangleList[1] = FilterRectangle{"Harbour", 640, 440, 760, 560};
+    state.Engine.Filters.RectangleList[0] = FilterRectangle{"New town", 240, 176, 399, 327};
+    state.Engine.Filters.RectangleList[1] = FilterRectangle{"Harbour", 640, 440, 759, 559};
     window.findChild<QCheckBox*>(QStringLiteral("chkRectangles"))->click();
     window.findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
     ASSERT_EQ(window.LastRunOutcome(), RunOutcome::Completed);
@@ -64,7 +65,10 @@ TEST(PreviewOnX11, ShowsTheMapAndLeavesAScreenshot) {
     preview->resize(760, 560);
     preview->findChild<QTabWidget*>(QStringLiteral("tabPreview"))->setCurrentIndex(1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    QWidget* map = preview->findChild<QWidget*>(QStringLiteral("picMap"));
+    QTest::mouseMove(map, QPoint(map->width() / 3, map->height() / 3));
     QTest::qWait(200);
+    EXPECT_TRUE(preview->findChild<QLabel*>(QStringLiteral("lblMapStatus"))->text().startsWith(QStringLiteral("X ")));
     const QPixmap shot = preview->grab();
     EXPECT_EQ(shot.size(), preview->size());
     const QImage image = shot.toImage();
