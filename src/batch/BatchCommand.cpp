@@ -5,6 +5,7 @@
 
 #include "BatchHost.h"
 #include "BatchOptions.h"
+#include "BatchReport.h"
 #include "CommandLineEntries.h"
 #include "EngineContext.h"
 #include "FilterRun.h"
@@ -30,16 +31,39 @@ RunRequest RequestFrom(const BatchOptions& options) {
     request.ItemsEqual = options.ItemsEqual.value_or(false);
     request.ContentsFollow = options.ContentsFollow;
     request.RemovedFileName = options.RemovedFileName;
+    request.DryRun = options.DryRun;
     return request;
 }
 
-// When a world file goes to standard output, nothing else may: the status
-// lines move to standard error.
-bool WorldGoesToStandardOutput(const BatchOptions& options) {
+// When a world file or the report goes to standard output, nothing else
+// may: the status lines move to standard error.
+bool FileGoesToStandardOutput(const BatchOptions& options) {
+    if (options.ReportFileName && NamesStandardOutput(*options.ReportFileName)) return true;
+    if (options.DryRun) return false;
     for (const std::string* name : {&options.OutputFileName, &options.RemovedFileName}) {
         if (!name->empty() && NamesStandardOutput(*name)) return true;
     }
     return false;
+}
+
+constexpr size_t kDryRunCodesShown = 20;
+
+// After the run: the dry run's table, and the report of a completed run.
+int FinishReport(const BatchOptions& options, RunOutcome outcome, const RunReport& report, BatchHost& host,
+                 std::FILE* out, std::FILE* err) {
+    if (outcome != RunOutcome::Completed) {
+        if (options.ReportFileName) std::fputs("scrubwell-batch: no report written: the run did not complete.\n", err);
+        return ExitCodeOf(outcome);
+    }
+    if (options.DryRun) {
+        for (const std::string& line : LargestCodesTable(report, kDryRunCodesShown)) host.AppendStatus(line);
+    }
+    if (!options.ReportFileName) return kExitDone;
+    if (Status failed = WriteReportFile(*options.ReportFileName, report, out)) {
+        host.ReportFailure(*failed, FailingPart::FilterEngine);
+        return kExitFailure;
+    }
+    return kExitDone;
 }
 
 }  // namespace
@@ -57,12 +81,14 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, 
     }
 
     bool showProgress = options.Progress.value_or(errIsTerminal && !options.Quiet);
-    BatchHost host(WorldGoesToStandardOutput(options) ? err : out, err, showProgress, options.Quiet);
-    if (auto refusal = ContentsRefusal(options)) {
+    BatchHost host(FileGoesToStandardOutput(options) ? err : out, err, showProgress, options.Quiet);
+    for (auto refusal : {DryRunRefusal(options), ContentsRefusal(options)}) {
+        if (!refusal) continue;
         std::fprintf(err, "%s\n", refusal->c_str());
         return kExitRefused;
     }
-    if (Status conflict = RemovedFileConflict(options)) {
+    for (Status conflict : {RemovedFileConflict(options), ReportFileConflict(options)}) {
+        if (!conflict) continue;
         host.ReportFailure(*conflict, FailingPart::FilterEngine);
         return kExitFailure;
     }
@@ -77,9 +103,13 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, 
     if (AddCommandLineEntries(options, engine.Filters, host)) return kExitFailure;
     FilterRun run(engine, host);
     host.Attach(&run);
+    RunReport report;
+    const bool reporting = options.DryRun || options.ReportFileName;
+    if (reporting) run.SetReport(&report);
     RunOutcome outcome = ExecuteRunCommand(RequestFrom(options), run, engine.Filters, host);
     host.FinishProgress();
-    return ExitCodeOf(outcome);
+    if (!reporting) return ExitCodeOf(outcome);
+    return FinishReport(options, outcome, report, host, out, err);
 }
 
 }  // namespace scrubwell::batch

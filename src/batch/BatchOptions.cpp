@@ -12,10 +12,10 @@ std::optional<bool> Sense(std::string_view value, std::string_view yes, std::str
     return std::nullopt;
 }
 
-constexpr std::string_view kFlags[] = {"--help", "-h", "--version", "--quiet", "--progress", "--no-progress"};
+constexpr std::string_view kFlags[] = {"--help", "-h", "--version", "--quiet", "--progress", "--no-progress", "--dry-run"};
 constexpr std::string_view kValued[] = {"--input",       "--output",   "--list",    "--item",
                                         "--rect",        "--items",    "--rectangles", "--facet",
-                                        "--facet-sense", "--contents", "--removed"};
+                                        "--facet-sense", "--contents", "--removed", "--report"};
 
 template <size_t N>
 bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
@@ -31,6 +31,7 @@ void SetFlag(std::string_view name, BatchOptions& options) {
     if (name == "--quiet") options.Quiet = true;
     if (name == "--progress") options.Progress = true;
     if (name == "--no-progress") options.Progress = false;
+    if (name == "--dry-run") options.DryRun = true;
 }
 
 // NAME:X1,Y1,X2,Y2. The name is all before the last colon, so a name may
@@ -85,6 +86,9 @@ bool SetValued(std::string_view name, const std::string& value, BatchOptions& op
         options.ContentsFollow = *follow;
     } else if (name == "--removed") {
         options.RemovedFileName = value;
+    } else if (name == "--report") {
+        if (value.empty()) return false;
+        options.ReportFileName = value;
     }
     return true;
 }

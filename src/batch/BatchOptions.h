@@ -29,6 +29,8 @@ struct BatchOptions {
     bool FacetEqual = true;
     bool ContentsFollow = true;
     std::string RemovedFileName;  // empty: the removed objects go nowhere
+    std::optional<std::string> ReportFileName;  // "-": standard output
+    bool DryRun = false;  // judge only: nothing is written but the report
     bool Quiet = false;
     std::optional<bool> Progress;  // unset: while standard error is a terminal
     bool ShowHelp = false;

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 bool IsStandardStream(const std::string& path) { return path == kStandardStreamName; }
 
-// Whether --removed and the other name lead to one file. "-" is standard
+// Whether --removed (or --report) and the other name lead to one file. "-" is standard
 // input as the input and standard output as an output, so it is judged
 // through the file that stream is open on.
 bool SameFile(const std::string& removed, const std::string& other, bool otherIsInput) {
@@ -33,6 +33,11 @@ bool SameFile(const std::string& removed, const std::string& other, bool otherIs
     fs::path removedPlace = place(removed);
     if (!error && removedPlace == place(other) && !error) return true;
     return fs::exists(removed, error) && fs::exists(other, error) && fs::equivalent(removed, other, error);
+}
+
+Status ConflictOf(const std::string& name, const std::string& other, bool otherIsInput, const char* what) {
+    if (!SameFile(name, other, otherIsInput)) return std::nullopt;
+    return Failure::Make(kFileAlreadyOpen, name + " is the same file as the " + what + " " + other);
 }
 
 }  // namespace
@@ -58,13 +63,24 @@ std::optional<std::string> ContentsRefusal(const BatchOptions& options) {
 Status RemovedFileConflict(const BatchOptions& options) {
     const std::string& removed = options.RemovedFileName;
     if (removed.empty()) return std::nullopt;
-    if (SameFile(removed, options.InputFileName, true)) {
-        return Failure::Make(kFileAlreadyOpen, removed + " is the same file as the input " + options.InputFileName);
+    if (Status conflict = ConflictOf(removed, options.InputFileName, true, "input")) return conflict;
+    return ConflictOf(removed, options.OutputFileName, false, "output");
+}
+
+Status ReportFileConflict(const BatchOptions& options) {
+    if (!options.ReportFileName) return std::nullopt;
+    const std::string& report = *options.ReportFileName;
+    if (Status conflict = ConflictOf(report, options.InputFileName, true, "input")) return conflict;
+    // A dry run writes no output, so its name is free.
+    if (!options.DryRun) {
+        if (Status conflict = ConflictOf(report, options.OutputFileName, false, "output")) return conflict;
     }
-    if (SameFile(removed, options.OutputFileName, false)) {
-        return Failure::Make(kFileAlreadyOpen, removed + " is the same file as the output " + options.OutputFileName);
-    }
-    return std::nullopt;
+    return ConflictOf(report, options.RemovedFileName, false, "removed objects' file");
+}
+
+std::optional<std::string> DryRunRefusal(const BatchOptions& options) {
+    if (!options.DryRun || options.RemovedFileName.empty()) return std::nullopt;
+    return "scrubwell-batch: --removed cannot be given with --dry-run, which writes no world file.";
 }
 
 }  // namespace scrubwell::batch

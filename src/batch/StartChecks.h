@@ -1,7 +1,8 @@
 #pragma once
 // What the front end refuses before the Run command starts: an input that
-// cannot be read twice when contents follow their holder, and a removed-
-// objects file that is the input or the output.
+// cannot be read twice when contents follow their holder, a removed-objects
+// or report file that is the input or an output, and a dry run that is
+// asked to write.
 
 #include <optional>
 #include <string>
@@ -20,5 +21,12 @@ std::optional<std::string> ContentsRefusal(const BatchOptions& options);
 // when --removed names the input or the output: by the same spelling, by
 // one that leads to the same place, or as the same file under another name.
 Status RemovedFileConflict(const BatchOptions& options);
+
+// The same for --report, which also must not be the removed objects' file;
+// checked before the run, since the report is written after it.
+Status ReportFileConflict(const BatchOptions& options);
+
+// The refusal text when --dry-run comes with --removed, which would write.
+std::optional<std::string> DryRunRefusal(const BatchOptions& options);
 
 }  // namespace scrubwell::batch

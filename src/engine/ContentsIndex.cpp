@@ -269,6 +269,40 @@ void ContentsIndex::DecideChain(uint32_t child, uint32_t holder, std::vector<uin
     }
 }
 
+// The places the decisions took: an unheld object stands at its own
+// position, or where the last unheld one with a position line stood; a held
+// one where its top does. A chain of holders is walked up once: every object
+// on it is settled on the way back.
+void ContentsIndex::ResolvePlaces() {
+    std::vector<bool> settled(objectCount_, false);
+    ObjectPlace place = startPlace_;
+    for (uint32_t ordinal = 0; ordinal < objectCount_; ++ordinal) {
+        const uint8_t flags = flags_[ordinal];
+        if (flags & kHeld) continue;
+        settled[ordinal] = true;
+        if (flags & kHasPosition) {
+            place = places_[ordinal];
+        } else {
+            places_[ordinal] = place;
+        }
+    }
+    std::vector<uint32_t> chain;
+    for (uint32_t ordinal = 0; ordinal < objectCount_; ++ordinal) {
+        if (settled[ordinal]) continue;
+        chain.clear();
+        uint32_t at = ordinal;
+        while (!settled[at]) {
+            chain.push_back(at);
+            at = holders_[ReferenceOf(at)];
+        }
+        const ObjectPlace top = places_[at];
+        for (uint32_t held : chain) {
+            places_[held] = top;
+            settled[held] = true;
+        }
+    }
+}
+
 void ContentsIndex::Resolve() {
     if (objectCount_ % 64 != 0) FlushWord();
     containers_.OfferCarriers(narrowSerials_, wideSerials_);
@@ -278,6 +312,7 @@ void ContentsIndex::Resolve() {
     const bool waiting = DecideInFileOrder();
     containers_.Release();
     if (waiting) DecideForwardChains();
+    if (keepPlaces_) ResolvePlaces();
     holders_.Release();
     rank_.Release();
 }

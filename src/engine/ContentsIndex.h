@@ -29,6 +29,16 @@ struct OwnVerdicts {
     bool HasPosition = false;  // a position line set the object's position
     bool PlaceSelected = true; // rectangle filter, on the object's own position
     bool FacetSelected = true; // facet filter, on the object's own position
+    // The position the place verdicts were made on.
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Facet = 0;
+};
+
+struct ObjectPlace {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Facet = 0;
 };
 
 class ContentsIndex {
@@ -41,6 +51,16 @@ public:
     // Finds every holder and decides every object; frees what the first pass
     // needed only for that.
     void Resolve();
+    // Called before the first Add, for a run that reports where it judged
+    // each object: the index then also keeps every object's position, 12
+    // bytes each. 'start' is where objects stand before any position line.
+    void KeepPlaces(const ObjectPlace& start) {
+        keepPlaces_ = true;
+        startPlace_ = start;
+    }
+    // After Resolve, with places kept: where the object was judged, the
+    // place of its top holder when it is held.
+    ObjectPlace PlaceOf(uint32_t ordinal) const { return places_[ordinal]; }
 
     uint32_t ObjectCount() const { return objectCount_; }
     bool Removed(uint32_t ordinal) const { return (flags_[ordinal] & kRemoved) != 0; }
@@ -142,6 +162,7 @@ private:
     bool DecideInFileOrder();
     void DecideForwardChains();
     void DecideChain(uint32_t child, uint32_t holder, std::vector<uint32_t>& chain);
+    void ResolvePlaces();
     static uint8_t DecidedUnder(uint8_t own, uint8_t holder);
     // kRemoved when the item and both place verdicts select the object:
     // (bits & 13) + 3 reaches 16 only when all three are set.
@@ -163,6 +184,9 @@ private:
     uint32_t wordBefore_ = 0;
     Containers containers_;
     uint8_t startingPlace_ = kPlaceSelected | kFacetSelected;
+    bool keepPlaces_ = false;
+    ObjectPlace startPlace_;
+    ChunkedVector<ObjectPlace> places_;  // one per object, with places kept
 };
 
 inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
@@ -173,6 +197,7 @@ inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uin
         flags |= kHasPosition | (verdicts.PlaceSelected ? kPlaceSelected : 0) | (verdicts.FacetSelected ? kFacetSelected : 0);
     }
     flags_.push_back(flags);
+    if (keepPlaces_) [[unlikely]] places_.push_back({verdicts.X, verdicts.Y, verdicts.Facet});
     // Serials of world saves fit 32 bits; the few that do not go aside.
     if (serial && *serial < kNone) [[likely]] {
         narrowSerials_.push_back(static_cast<uint32_t>(*serial));

@@ -64,6 +64,10 @@ FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std
                                                      "holder needs; judge contents by their own lines instead"));
         return Flow::Stop;
     }
+    if (dryRun_) {
+        reader_.Attach(inputFileNumber_, 0);
+        return Flow::Continue;
+    }
     Result<int32_t> output = engine_.WriteHandler.OpenFileForWrite();
     if (!output) {
         Fail(output.failure());
@@ -84,6 +88,7 @@ FilterRun::Flow FilterRun::OpenFiles(const std::string& inputFileName, const std
 }
 
 FilterRun::Flow FilterRun::WriteToOutputs(std::string_view line) {
+    if (outputFileNumber_ == 0) return Flow::Continue;  // a dry run
     if (Status failed = engine_.WriteHandler.WriteNextLine(line, outputFileNumber_)) {
         Fail(*failed);
         return Flow::Stop;
@@ -195,7 +200,9 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
         }
         if (atEnd.value()) return RunOutcome::Completed;
         if (HaltRequested) return RunOutcome::Halted;
-        reader_.SetDecidedAhead(index && ordinal < index->ObjectCount());
+        // A report needs the item code, which an object decided ahead is
+        // read without.
+        reader_.SetDecidedAhead(index && ordinal < index->ObjectCount() && !tally_.Counting());
         reader_.ReadNext(currentObject_);
         // The empty object after "[EOF]", at the end, or after a failure is
         // not an object of the file: not counted, tested or written.
@@ -205,7 +212,13 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
         // judged by its own lines.
         bool indexed = index && ordinal < index->ObjectCount();
         bool remove = indexed ? index->Removed(ordinal) : SelectsForRemoval(options, currentObject_);
-        if (indexed && index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
+        bool withHolder = indexed && index->WentWithHolder(ordinal);
+        if (withHolder) ++counts.WentWithHolder;
+        if (tally_.Counting()) {
+            ObjectPlace at = indexed ? index->PlaceOf(ordinal)
+                                     : ObjectPlace{currentObject_.X, currentObject_.Y, currentObject_.Facet};
+            tally_.Count(currentObject_.ItemCode, at.X, at.Y, at.Facet, remove, withHolder);
+        }
         ++ordinal;
         if (remove) {
             ++counts.Removed;
@@ -213,7 +226,9 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
                 return RunOutcome::Failed;
             }
         } else {
-            if (WriteObject(currentObject_, outputFileNumber_) == Flow::Stop) return RunOutcome::Failed;
+            if (outputFileNumber_ && WriteObject(currentObject_, outputFileNumber_) == Flow::Stop) {
+                return RunOutcome::Failed;
+            }
             ++writtenCount_;
         }
     }
@@ -233,6 +248,7 @@ FilterRun::Flow FilterRun::FinishOutputs() {
             return Flow::Stop;
         }
     }
+    if (outputFileNumber_ == 0) return Flow::Continue;  // a dry run
     if (Status failed = files.Flush(outputFileNumber_)) {
         Fail(*failed);
         return Flow::Stop;
@@ -290,6 +306,7 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     // Set before the run without a new generation, as the batch's own
     // rectangles are.
     TakeRectangles();
+    tally_.Begin(report_, engine_.Filters.RectangleList);
     struct RunningGuard {
         bool& running;
         ~RunningGuard() { running = false; }
@@ -330,6 +347,14 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
         host_.ReportFailure(*failed, FailingPart::FilterEngine);
         return RunOutcome::Failed;
     }
+    return outcome;
+}
+
+RunOutcome FilterRun::DryRun(const RunOptions& options, const std::string& inputFileName) {
+    if (running_) return RunOutcome::Refused;
+    dryRun_ = true;
+    RunOutcome outcome = RunFilter(options, inputFileName, {});
+    dryRun_ = false;
     return outcome;
 }
 

@@ -13,8 +13,10 @@
 #include "LineReader.h"
 #include "ParseAhead.h"
 #include "RectangleSet.h"
+#include "ReportTally.h"
 #include "RunHost.h"
 #include "RunOptions.h"
+#include "RunReport.h"
 #include "WorldReader.h"
 
 namespace scrubwell {
@@ -36,6 +38,15 @@ public:
     // empty.
     RunOutcome RunFilter(const RunOptions& options, const std::string& inputFileName,
                          const std::string& outputFileName, const std::string& removedFileName = {});
+    // Judges exactly as RunFilter would, with the same status lines, and
+    // writes nothing: no output file is created or touched. The input is
+    // opened as a run opens it.
+    RunOutcome DryRun(const RunOptions& options, const std::string& inputFileName);
+
+    // The report the runs from now on fill as they judge, emptied when each
+    // starts; null (the default) keeps none, at no cost. After a halt or a
+    // failure it holds what was counted until then.
+    void SetReport(RunReport* report) { report_ = report; }
 
     // Whether the run removes the object by its own lines, given the tables as
     // they are now: every enabled filter must select it.
@@ -57,7 +68,8 @@ public:
     int32_t ReadingCount = 0;
 
     bool Running() const { return running_; }
-    // Objects the last run wrote to the output, and how many it processed;
+    // Objects the last run wrote to the output (a dry run: kept), and how
+    // many it processed;
     // both keep their values after it ends (ProcessedCount goes back to 0).
     int32_t WrittenCount() const { return writtenCount_; }
     int32_t EndedProcessedCount() const { return endedProcessedCount_; }
@@ -141,6 +153,9 @@ private:
     int32_t writtenCount_ = 0;
     bool running_ = false;
     bool abandoned_ = false;
+    bool dryRun_ = false;  // the run in progress writes nothing
+    RunReport* report_ = nullptr;
+    ReportTally tally_;
     int32_t endedProcessedCount_ = 0;
     // The list generation the first pass judged by, and whether a later
     // load has been told about (see NoteLateListLoad).

@@ -17,6 +17,9 @@ OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, std::string_view it
     verdicts.HasPosition = reader_.LastObjectHadPosition();
     verdicts.PlaceSelected = !options.UseRectangles || Rectangles().Contains(x, y) == options.RectanglesIn;
     verdicts.FacetSelected = !options.UseFacet || (facet == filters.FacetNumber) == options.FacetEqual;
+    verdicts.X = x;
+    verdicts.Y = y;
+    verdicts.Facet = facet;
     return verdicts;
 }
 
@@ -54,6 +57,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     const WorldObject& working = reader_.Working();
     const int32_t startX = working.X, startY = working.Y, startFacet = working.Facet;
     index.SetStartingPlace(VerdictsOn(options, working).PlaceSelected, VerdictsOn(options, working).FacetSelected);
+    if (tally_.Counting()) index.KeepPlaces({startX, startY, startFacet});
     reader_.Attach(firstPassFileNumber_, 0);
     reader_.SetFindSerials(true);
     ParseAhead ahead;

@@ -39,7 +39,10 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
     LineReader* input = files.ReaderOf(inputFileNumber_);
     LineWriter* output = files.WriterOf(outputFileNumber_);
     LineWriter* removed = removedFileNumber_ ? files.WriterOf(removedFileNumber_) : nullptr;
-    if (!plainBlocks_ || !input || !output || (removedFileNumber_ && !removed)) return PlainStep::General;
+    // A dry run has no output to write to.
+    if (!plainBlocks_ || !input || (outputFileNumber_ && !output) || (removedFileNumber_ && !removed)) {
+        return PlainStep::General;
+    }
     uint64_t closings = files.Closings();
     // The position lines of decided objects only matter to the objects after
     // the pass, so only the last block's are kept, and handed to the reader
@@ -75,8 +78,10 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         input->TakePlainBlock(marks);
         ++plainBlocksTaken_;
         std::string_view bytes = input->Buffered().substr(start, marks.End - start);
+        std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
         ++ProcessedCount;
         bool remove;
+        bool withHolder = false;
         if (decided) {
             for (size_t line = 0; line < marks.PositionCount; ++line) {
                 if (LineHoldsComma(input->Buffered().data() + marks.PositionLines[line])) {
@@ -85,11 +90,15 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
                 }
             }
             remove = index->Removed(ordinal);
-            if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
+            withHolder = index->WentWithHolder(ordinal);
+            if (withHolder) ++counts.WentWithHolder;
         } else {
             reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
             remove = SelectsForRemoval(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet);
+        }
+        if (tally_.Counting()) {
+            ObjectPlace at = decided ? index->PlaceOf(ordinal) : ObjectPlace{place.X, place.Y, place.Facet};
+            tally_.Count(ItemCodeOfWide(header), at.X, at.Y, at.Facet, remove, withHolder);
         }
         ++ordinal;
         if (remove) ++counts.Removed;
@@ -128,7 +137,9 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
             // A list loaded since the reading ahead began judges from here on.
             OwnVerdicts verdicts;
             if (engine_.Filters.Generation() == aheadGeneration_) {
-                verdicts = {record->ItemSelected, record->PositionSet, record->PlaceSelected, record->FacetSelected};
+                const WorldObject& working = reader_.Working();
+                verdicts = {record->ItemSelected, record->PositionSet, record->PlaceSelected, record->FacetSelected,
+                            working.X,           working.Y,           working.Facet};
             } else {
                 const WorldObject& working = reader_.Working();
                 verdicts = VerdictsOn(options, record->ItemCode(), working.X, working.Y, working.Facet);

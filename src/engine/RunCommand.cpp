@@ -55,7 +55,7 @@ RunOutcome Refuse(RunCommandHost& host, Refusal refusal) {
 RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTables& filters, RunCommandHost& host) {
     if (run.Running()) return RunOutcome::Refused;
     host.SetIdleFlag(false);
-    if (request.InputFileName.empty() || request.OutputFileName.empty()) {
+    if (request.InputFileName.empty() || (request.OutputFileName.empty() && !request.DryRun)) {
         host.ShowRefusal(Refusal::NoFiles);
         host.SetIdleFlag(true);
         return RunOutcome::Refused;
@@ -99,6 +99,7 @@ RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTa
     host.AppendStatus("Passed validation.");
     // A halt asked for while no run was going belongs to no run.
     run.HaltRequested = false;
+    if (request.DryRun) return run.DryRun(options, request.InputFileName);
     return run.RunFilter(options, request.InputFileName, request.OutputFileName, request.RemovedFileName);
 }
 

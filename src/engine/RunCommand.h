@@ -27,6 +27,9 @@ struct RunRequest {
     // Where the removed objects go as a world file of their own; empty: nowhere.
     // The braces spare designated initialisers that leave it out a GCC 12 warning.
     std::string RemovedFileName{};
+    // Judge without writing (FilterRun::DryRun): no output file is needed,
+    // and none, nor the removed objects' file, is written.
+    bool DryRun = false;
 };
 
 enum class Refusal { NoFiles, NoFacet, NoRectangles, NoItems, NoFilter };

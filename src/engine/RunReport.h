@@ -4,8 +4,10 @@
 // per cell of a grid, never a list of objects, so it stays small on any world.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,25 +27,45 @@ inline constexpr int32_t kMapCellTiles = 8;
 struct MapCell {
     uint32_t Kept = 0;
     uint32_t Removed = 0;
+    friend bool operator==(const MapCell&, const MapCell&) = default;
 };
+
+// The key of the cell that holds the position x, y.
+inline uint64_t MapCellKeyOf(int32_t x, int32_t y) {
+    auto cellOf = [](int32_t coordinate) {
+        int32_t cell = coordinate / kMapCellTiles;
+        if (coordinate % kMapCellTiles < 0) --cell;  // rounded down also below zero
+        return static_cast<uint32_t>(cell);
+    };
+    return (uint64_t{cellOf(x)} << 32) | cellOf(y);
+}
 
 struct FacetMap {
     // Keyed by the cell's column and row (position / kMapCellTiles, rounded
     // down), packed as (uint64_t(uint32_t(column)) << 32) | uint32_t(row).
     std::unordered_map<uint64_t, MapCell> Cells;
+    friend bool operator==(const FacetMap&, const FacetMap&) = default;
 };
 
 struct RectangleCount {
     std::string Name;
     int64_t Removed = 0;
+    friend bool operator==(const RectangleCount&, const RectangleCount&) = default;
+};
+
+// Looks codes up by view, so counting an object's code allocates nothing.
+struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
 };
 
 struct RunReport {
-    std::unordered_map<std::string, ReportCounts> Codes;
+    std::unordered_map<std::string, ReportCounts, CodeHash, std::equal_to<>> Codes;
     std::vector<RectangleCount> Rectangles;  // in list order
     std::map<int32_t, ReportCounts> Facets;
     std::map<int32_t, FacetMap> Maps;
     ReportCounts Total;
+    friend bool operator==(const RunReport&, const RunReport&) = default;
 };
 
 }  // namespace scrubwell

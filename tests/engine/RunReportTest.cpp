@@ -1,0 +1,180 @@
+// The report a run fills as it judges: every row against a small world whose
+// objects sit in known places, in both contents modes, by the plain scan and
+// by the general reader alike; and the dry run, which judges the same way
+// and writes nothing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EngineFixtures.h"
+#include "RunReport.h"
+
+namespace scrubwell {
+namespace {
+
+using scrubwell::testing::CrLfLines;
+using scrubwell::testing::RunFixture;
+using scrubwell::testing::SetItems;
+using scrubwell::testing::SetRectangles;
+using scrubwell::testing::WriteBytes;
+
+// A chest on facet 1 in Town holding gold; a torch without a position line
+// after that gold (so it stands where the gold says by its own lines, where
+// the chest stands when contents follow); a torch nowhere listed; a man in
+// Town and Corner carrying gold; gold far away; a torch below zero.
+const std::string kWorld = CrLfLines({
+    "TITLE=report",
+    "",
+    "[WORLDITEM i_chest_wood]", "SERIAL=040001000", "P=1100,1100,0,1", "",           // A
+    "[WORLDITEM i_gold]", "SERIAL=040001010", "CONT=040001000", "P=50,50", "",       // B
+    "[WORLDITEM i_torch]", "SERIAL=040001020", "",                                   // H
+    "[WORLDITEM i_torch]", "SERIAL=040001011", "P=400,400", "",                      // C
+    "[WORLDCHAR c_man]", "SERIAL=0100", "P=1150,1150", "",                           // D
+    "[WORLDITEM i_gold]", "SERIAL=040001012", "CONT=0100", "",                       // E
+    "[WORLDITEM i_gold]", "SERIAL=040001013", "P=3000,3000", "",                     // F
+    "[WORLDITEM i_torch]", "SERIAL=040001014", "P=-1,-9", "",                        // G
+    "[EOF]",
+});
+
+using CodeRows = std::map<std::string, ReportCounts>;
+
+struct ReportCase {
+    const char* Name;
+    bool ContentsFollow;
+    CodeRows Codes;
+    std::vector<RectangleCount> Rectangles;
+    std::map<int32_t, ReportCounts> Facets;
+    ReportCounts Total;
+    // Removed in the cell of the first torch (H), on its facet.
+    int32_t TorchFacet;
+    MapCell TorchCell;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.Name; }
+
+const ReportCase kCases[] = {
+    {"ContentsFollow",
+     true,
+     {{"c_man", {1, 0, 0}}, {"i_chest_wood", {1, 0, 0}}, {"i_gold", {2, 1, 2}}, {"i_torch", {1, 2, 0}}},
+     {{"Town", 5}, {"Low", 0}, {"Corner", 2}},
+     {{0, {2, 3, 1}}, {1, {3, 0, 1}}},
+     {5, 3, 2},
+     1,
+     {0, 3}},
+    {"OwnLines",
+     false,
+     {{"c_man", {1, 0, 0}}, {"i_chest_wood", {1, 0, 0}}, {"i_gold", {2, 1, 0}}, {"i_torch", {1, 2, 0}}},
+     {{"Town", 3}, {"Low", 2}, {"Corner", 2}},
+     {{0, {4, 3, 0}}, {1, {1, 0, 0}}},
+     {5, 3, 0},
+     0,
+     {0, 2}},
+};
+
+class RunReportTest : public RunFixture, public ::testing::WithParamInterface<ReportCase> {
+protected:
+    void SetUp() override {
+        SetRectangles(engine.Filters, {{"Town", 1000, 1000, 1200, 1200},
+                                       {"Low", 0, 0, 200, 200},
+                                       {"Corner", 1150, 1150, 1300, 1300}});
+        WriteBytes(inputPath, kWorld);
+        options = {.UseRectangles = true, .RectanglesIn = true, .ContentsFollow = GetParam().ContentsFollow};
+        run.SetReport(&report);
+    }
+
+    RunReport RunWith(bool plainBlocks, unsigned aheadWorkers) {
+        run.SetPlainBlocks(plainBlocks);
+        run.SetParseAhead(aheadWorkers, 64);
+        EXPECT_EQ(run.RunFilter(options, inputPath, outputPath), RunOutcome::Completed);
+        return report;
+    }
+
+    RunOptions options;
+    RunReport report;
+};
+
+TEST_P(RunReportTest, EveryRowCountsAsTheRunJudged) {
+    const ReportCase& c = GetParam();
+    RunWith(true, 0);
+    EXPECT_EQ(CodeRows(report.Codes.begin(), report.Codes.end()), c.Codes);
+    EXPECT_EQ(report.Rectangles, c.Rectangles);
+    EXPECT_EQ(report.Facets, c.Facets);
+    EXPECT_EQ(report.Total, c.Total);
+    // The totals are the status lines' counts.
+    EXPECT_EQ(host.Status[host.Status.size() - (c.ContentsFollow ? 5 : 4)],
+              "Removed " + std::to_string(c.Total.Removed) + " items.");
+    EXPECT_EQ(report.Total.Removed + report.Total.Kept, run.EndedProcessedCount());
+
+    ASSERT_EQ(report.Maps.count(c.TorchFacet), 1u);
+    const FacetMap& map = report.Maps.at(c.TorchFacet);
+    const int32_t torchAt = c.ContentsFollow ? 1100 : 50;
+    ASSERT_EQ(map.Cells.count(MapCellKeyOf(torchAt, torchAt)), 1u);
+    EXPECT_EQ(map.Cells.at(MapCellKeyOf(torchAt, torchAt)), c.TorchCell);
+    // Below zero the cell is rounded down: -1 and -9 lie in cells -1 and -2.
+    EXPECT_EQ(MapCellKeyOf(-1, -9), (uint64_t{0xFFFFFFFFu} << 32) | 0xFFFFFFFEu);
+    ASSERT_EQ(report.Maps.at(0).Cells.count(MapCellKeyOf(-1, -9)), 1u);
+    EXPECT_EQ(report.Maps.at(0).Cells.at(MapCellKeyOf(-8, -16)), (MapCell{1, 0}));
+    uint64_t mapped = 0;
+    for (const auto& [facet, facetMap] : report.Maps) {
+        for (const auto& [key, cell] : facetMap.Cells) mapped += cell.Kept + cell.Removed;
+    }
+    EXPECT_EQ(mapped, 8u);
+}
+
+TEST_P(RunReportTest, EveryReaderOfTheRunCountsAlike) {
+    const RunReport plain = RunWith(true, 0);
+    const std::string output = Output();
+    EXPECT_EQ(RunWith(false, 0), plain) << "the general reader";
+    EXPECT_EQ(RunWith(true, 2), plain) << "reading ahead of the first pass";
+    if (GetParam().ContentsFollow) {
+        EXPECT_GT(run.BlocksReadAhead(), 0);
+    }
+    // Counting costs nothing of the output.
+    run.SetReport(nullptr);
+    RunWith(true, 0);
+    EXPECT_EQ(Output(), output);
+}
+
+TEST_P(RunReportTest, DryRunJudgesAsTheRunAndWritesNothing) {
+    RunReport dry;
+    run.SetReport(&dry);
+    EXPECT_EQ(run.DryRun(options, inputPath), RunOutcome::Completed);
+    EXPECT_FALSE(std::filesystem::exists(outputPath));
+    const std::vector<std::string> dryStatus = host.Status;
+    ExpectIdleState();
+
+    host.Status.clear();
+    run.SetReport(&report);
+    EXPECT_EQ(run.RunFilter(options, inputPath, outputPath), RunOutcome::Completed);
+    EXPECT_EQ(dry, report);
+    EXPECT_EQ(dryStatus, host.Status);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, RunReportTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(RunReportDryRunTest, TheRunCommandNeedsNoOutputForADryRun) {
+    scrubwell::testing::TempDir dir;
+    EngineContext engine;
+    scrubwell::testing::RecordingHost host;
+    FilterRun run(engine, host);
+    SetItems(engine.Filters, {{"torch", "i_torch"}});
+    WriteBytes(dir.File("in.scp"), kWorld);
+    RunRequest request;
+    request.InputFileName = dir.File("in.scp");
+    request.ItemsChecked = request.ItemsEqual = request.DryRun = true;
+    request.RemovedFileName = dir.File("removed.scp");
+    EXPECT_EQ(ExecuteRunCommand(request, run, engine.Filters, host), RunOutcome::Completed);
+    EXPECT_TRUE(host.Refusals.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("removed.scp")));
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(dir.Path()), {}).size(), 1u);
+    EXPECT_NE(std::find(host.Status.begin(), host.Status.end(), "Removed 3 items."), host.Status.end());
+}
+
+}  // namespace
+}  // namespace scrubwell
