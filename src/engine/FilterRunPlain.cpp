@@ -66,7 +66,9 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         PlainPlace place;
         if (!decided && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
         host_.PumpEvents();
-        if (abandoned_) return leave(PlainStep::Abandoned);
+        // Exit closes every file inside the pump: the input's buffer is gone,
+        // and a program that is ending has no next run to hand a position to.
+        if (abandoned_) return PlainStep::Abandoned;
         // Events close files (a list file once loaded, or every file); while
         // the run's own are still the same, nothing changed for it. Otherwise
         // the general reader finds out, and nothing here is touched again.

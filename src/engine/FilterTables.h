@@ -68,6 +68,16 @@ public:
         }
         return false;
     }
+    // The slots a lookup of the code reads, the empty one that ends a miss
+    // included: what a list's codes cost, for telling a crowded table.
+    size_t ProbesFor(std::string_view code) const {
+        const size_t mask = slots_.size() - 1;
+        size_t probes = 1;
+        for (size_t slot = Hash(code) & mask; slots_[slot] != 0; slot = (slot + 1) & mask, ++probes) {
+            if (codes_[slots_[slot] - 1] == code) break;
+        }
+        return probes;
+    }
 
 private:
     // Item codes are short and the codes in use are few: the length and the
@@ -92,7 +102,13 @@ private:
                        (static_cast<uint64_t>(static_cast<unsigned char>(bytes[size - 1])) << 16);
             }
             uint64_t hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
-            return static_cast<size_t>(hash ^ (hash >> 29));
+            // A product's low bits see only its operand's low bytes, and the
+            // table is indexed by the low bits: without folding the high half
+            // in, codes that differ in their last characters (i_deco_000,
+            // i_deco_001, ...) would all share one slot.
+            hash ^= hash >> 32;
+            hash *= 0xFF51AFD7ED558CCDull;
+            return static_cast<size_t>(hash ^ (hash >> 32));
     }
     // Open addressing over a power-of-two table at most half full: a code
     // that is not listed, the usual case, mostly costs one probe. Each slot

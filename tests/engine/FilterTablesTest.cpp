@@ -257,5 +257,38 @@ TEST(ItemList, AnswersLikeTheScanAfterEveryChange) {
     }
 }
 
+// Scripts number their codes (i_deco_000 to i_deco_249, c_guard_1 to ...):
+// a table that cannot tell such codes apart turns every lookup into a walk
+// along the list, listed code or not.
+TEST(ItemList, NumberedCodesCostAboutOneProbeEach) {
+    struct NumberedCodes {
+        const char* Prefix;
+        int Count;
+        int Digits;
+    };
+    for (const NumberedCodes& family : {NumberedCodes{"i_deco_", 250, 3}, NumberedCodes{"c_guard_", 500, 1},
+                                        NumberedCodes{"i_", 400, 4}, NumberedCodes{"i_a_long_numbered_code_", 300, 5}}) {
+        ItemTable table;
+        std::vector<std::string> listed;
+        for (int number = 0; number < family.Count; ++number) {
+            std::string digits = std::to_string(number);
+            if (static_cast<int>(digits.size()) < family.Digits) digits.insert(0, family.Digits - digits.size(), '0');
+            listed.push_back(family.Prefix + digits);
+            table[static_cast<size_t>(number)] = {"n", listed.back()};
+        }
+        ItemCodeSet codes;
+        codes.Take(table);
+        size_t hitProbes = 0;
+        size_t missProbes = 0;
+        for (const std::string& code : listed) {
+            ASSERT_TRUE(codes.Contains(code)) << code;
+            hitProbes += codes.ProbesFor(code);
+            missProbes += codes.ProbesFor(code + "x");
+        }
+        EXPECT_LT(static_cast<double>(hitProbes) / family.Count, 2.0) << family.Prefix;
+        EXPECT_LT(static_cast<double>(missProbes) / family.Count, 3.0) << family.Prefix;
+    }
+}
+
 }  // namespace
 }  // namespace scrubwell
