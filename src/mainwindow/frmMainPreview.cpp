@@ -52,7 +52,7 @@ void frmMain::mnuLastReport_Click() {
 
 void frmMain::ShowPreview(PreviewReport report) {
     if (preview_ == nullptr) {
-        preview_ = new frmPreview(platform_, state_.PreviewSize, this);
+        preview_ = new frmPreview(state_, platform_, this);
         preview_->SizeKept = [this](QSize size) {
             if (size == state_.PreviewSize) return;
             state_.PreviewSize = size;

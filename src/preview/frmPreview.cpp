@@ -13,6 +13,7 @@
 #include "MapView.h"
 #include "ProgramState.h"
 #include "ReportTableModel.h"
+#include "Translucency.h"
 
 namespace scrubwell::gui {
 
@@ -28,8 +29,8 @@ Control* Named(Control* control, const char* name) {
 
 }  // namespace
 
-frmPreview::frmPreview(const Platform& platform, QSize size, QWidget* parent)
-    : QDialog(parent), platform_(platform), cdlgPreview(platform.FileDialogs) {
+frmPreview::frmPreview(const ProgramState& state, const Platform& platform, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform), cdlgPreview(platform.FileDialogs) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Preview"));
     setModal(false);
@@ -40,7 +41,8 @@ frmPreview::frmPreview(const Platform& platform, QSize size, QWidget* parent)
     layout->addWidget(tabPreview);
     BuildItemsTab();
     BuildMapTab();
-    resize(size.isValid() && !size.isEmpty() ? size : kPreviewDefaultSize);
+    const QSize kept = state_.PreviewSize;
+    resize(kept.isValid() && !kept.isEmpty() ? kept : kPreviewDefaultSize);
 }
 
 frmPreview::~frmPreview() = default;
@@ -111,6 +113,7 @@ void frmPreview::ShowReport(PreviewReport report) {
                           facet);
     }
     cboFacet_Change(cboFacet->currentIndex());
+    ApplyTranslucency(*this, state_, platform_.Opacity);
     show();
     raise();
     activateWindow();

@@ -12,6 +12,7 @@
 #include "FacetPicture.h"
 #include "Platform.h"
 #include "PreviewReport.h"
+#include "ProgramState.h"
 
 class QComboBox;
 class QLabel;
@@ -29,8 +30,9 @@ inline constexpr QSize kPreviewDefaultSize(720, 520);
 class frmPreview : public QDialog {
     Q_OBJECT
 public:
-    // An invalid size opens the window at its default size.
-    frmPreview(const Platform& platform, QSize size, QWidget* parent = nullptr);
+    // Opens at the state's PreviewSize, or at the default size while that is
+    // unset; it is translucent whenever the state says so as it is shown.
+    frmPreview(const ProgramState& state, const Platform& platform, QWidget* parent = nullptr);
     ~frmPreview() override;
 
     // Replaces what the window shows, then shows it and brings it up.
@@ -54,6 +56,7 @@ private:
     std::vector<MapRectangle> LabelledRectangles() const;
     void ShowTile(QPoint tile);
 
+    const ProgramState& state_;
     Platform platform_;
     CommonDialog cdlgPreview;
     PreviewReport shown_;

@@ -49,10 +49,16 @@ PreviewReport TownReport() {
     return preview;
 }
 
+ProgramState& WithPreviewSize(ProgramState& state, QSize size) {
+    state.PreviewSize = size;
+    return state;
+}
+
 class MapPictureTest : public ::testing::Test {
 public:
     fakes::FakePlatform platform;
-    frmPreview window{platform.Seams(), QSize(640, 480)};
+    ProgramState state;
+    frmPreview window{WithPreviewSize(state, QSize(640, 480)), platform.Seams()};
 
     MapView* Map() const { return window.findChild<MapView*>(QStringLiteral("picMap")); }
     QComboBox* Facets() const { return window.findChild<QComboBox*>(QStringLiteral("cboFacet")); }

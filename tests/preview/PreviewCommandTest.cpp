@@ -13,6 +13,7 @@
 #include "MainWindowFixture.h"
 #include "MapPixels.h"
 #include "MapView.h"
+#include "Translucency.h"
 #include "frmPreview.h"
 
 namespace scrubwell::gui::preview_tests {
@@ -116,6 +117,31 @@ TEST_F(PreviewCommandTest, ARefusedPreviewOpensNothing) {
     EXPECT_EQ(platform.MessageBoxes.Asked[0].Title, QStringLiteral("Is teh duh...."));
     EXPECT_EQ(window->Preview(), nullptr);
     EXPECT_FALSE(Log().contains(QStringLiteral("Preview:")));
+}
+
+// A halted preview counted part of the world only: it says nothing was
+// written and shows no picture of the part.
+TEST_F(PreviewCommandTest, AHaltedPreviewOpensNoWindow) {
+    Prepare();
+    platform.EventPump.OnPump = [&] {
+        if (window->Run().ProcessedCount > 0 && !window->Run().HaltRequested) Find<QPushButton>("cmdHalt")->click();
+    };
+    Menu("mnuPreview")->trigger();
+    EXPECT_EQ(LastOutcome(), RunOutcome::Halted);
+    EXPECT_EQ(Messages().value(0), QStringLiteral("Preview: nothing written."));
+    EXPECT_FALSE(Log().contains(QStringLiteral("The output stops at the halt"))) << "there is no output";
+    EXPECT_EQ(window->Preview(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(files::PathOf(output)));
+}
+
+TEST_F(PreviewCommandTest, TranslucentAsTheOtherWindowsAre) {
+    Prepare();
+    Menu("mnuTranslucent")->trigger();
+    Menu("mnuPreview")->trigger();
+    EXPECT_NEAR(PreviewWindow().windowOpacity(), kTranslucentAlpha / 255.0, 0.01);
+    Menu("mnuTranslucent")->trigger();
+    Menu("mnuPreview")->trigger();
+    EXPECT_NEAR(PreviewWindow().windowOpacity(), 1.0, 0.01);
 }
 
 TEST_F(PreviewCommandTest, WaitsWhileARunWorks) {

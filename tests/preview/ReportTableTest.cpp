@@ -30,7 +30,8 @@ PreviewReport FourCodes() {
 class ReportTableTest : public ::testing::Test {
 public:
     fakes::FakePlatform platform;
-    frmPreview window{platform.Seams(), QSize()};
+    ProgramState state;
+    frmPreview window{state, platform.Seams()};
 
     QTableView* Table() const { return window.findChild<QTableView*>(QStringLiteral("tblItems")); }
     QStringList Codes() const {
