@@ -60,6 +60,7 @@ void frmPreview::BuildItemsTab() {
     tblItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblItems->verticalHeader()->setVisible(false);
+    tblItems->verticalHeader()->setDefaultSectionSize(tblItems->fontMetrics().height() + 6);
     tblItems->horizontalHeader()->setSectionResizeMode(ReportTableModel::CodeColumn, QHeaderView::Stretch);
     layout->addWidget(lblTotals);
     layout->addWidget(tblItems);

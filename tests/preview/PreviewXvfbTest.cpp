@@ -1,5 +1,6 @@
 // The preview window under a real X server: a preview of a small world with
-// two towns to clear, its map shown and saved as a screenshot for the README.
+// two towns to clear, its map shown and saved as a screenshot for the README,
+// and its table beside it.
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +87,11 @@ TEST(PreviewOnX11, ShowsTheMapAndLeavesAScreenshot) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
     ASSERT_TRUE(shot.save(path, "PNG"));
     EXPECT_GT(QFileInfo(path).size(), 0);
+
+    preview->findChild<QTabWidget*>(QStringLiteral("tabPreview"))->setCurrentIndex(0);
+    QTest::qWait(100);
+    const QString items = QFileInfo(path).absolutePath() + QStringLiteral("/preview-items.png");
+    ASSERT_TRUE(preview->grab().save(items, "PNG"));
 }
 
 }  // namespace
