@@ -29,10 +29,6 @@ struct OwnVerdicts {
     bool HasPosition = false;  // a position line set the object's position
     bool PlaceSelected = true; // rectangle filter, on the object's own position
     bool FacetSelected = true; // facet filter, on the object's own position
-    // The position the place verdicts were made on.
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t Facet = 0;
 };
 
 struct ObjectPlace {
@@ -45,19 +41,23 @@ class ContentsIndex {
 public:
     // The verdicts on the position objects inherit before any position line.
     void SetStartingPlace(bool placeSelected, bool facetSelected);
-    // One object of the file, in file order. Here, so that the first pass's
-    // call for every object is inlined.
-    void Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef, const OwnVerdicts& verdicts);
+    // One object of the file, in file order. Here, and always inlined, so
+    // that the first pass's call for every object costs no call.
+    [[gnu::always_inline]] void Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef, const OwnVerdicts& verdicts);
     // Finds every holder and decides every object; frees what the first pass
     // needed only for that.
     void Resolve();
     // Called before the first Add, for a run that reports where it judged
     // each object: the index then also keeps every object's position, 12
-    // bytes each. 'start' is where objects stand before any position line.
+    // bytes each, given by AddPlace after each Add. 'start' is where objects
+    // stand before any position line.
     void KeepPlaces(const ObjectPlace& start) {
         keepPlaces_ = true;
         startPlace_ = start;
     }
+    // The position the object just added was read at (its own, or the one
+    // it inherited when it has no position line).
+    void AddPlace(const ObjectPlace& place) { places_.push_back(place); }
     // After Resolve, with places kept: where the object was judged, the
     // place of its top holder when it is held.
     ObjectPlace PlaceOf(uint32_t ordinal) const { return places_[ordinal]; }
@@ -189,7 +189,7 @@ private:
     ChunkedVector<ObjectPlace> places_;  // one per object, with places kept
 };
 
-inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
+[[gnu::always_inline]] inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
                                const OwnVerdicts& verdicts) {
     const uint32_t ordinal = objectCount_++;
     uint8_t flags = verdicts.ItemSelected ? kItemSelected : 0;
@@ -197,7 +197,6 @@ inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uin
         flags |= kHasPosition | (verdicts.PlaceSelected ? kPlaceSelected : 0) | (verdicts.FacetSelected ? kFacetSelected : 0);
     }
     flags_.push_back(flags);
-    if (keepPlaces_) [[unlikely]] places_.push_back({verdicts.X, verdicts.Y, verdicts.Facet});
     // Serials of world saves fit 32 bits; the few that do not go aside.
     if (serial && *serial < kNone) [[likely]] {
         narrowSerials_.push_back(static_cast<uint32_t>(*serial));

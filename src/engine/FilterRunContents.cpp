@@ -17,9 +17,6 @@ OwnVerdicts FilterRun::VerdictsOn(const RunOptions& options, std::string_view it
     verdicts.HasPosition = reader_.LastObjectHadPosition();
     verdicts.PlaceSelected = !options.UseRectangles || Rectangles().Contains(x, y) == options.RectanglesIn;
     verdicts.FacetSelected = !options.UseFacet || (facet == filters.FacetNumber) == options.FacetEqual;
-    verdicts.X = x;
-    verdicts.Y = y;
-    verdicts.Facet = facet;
     return verdicts;
 }
 
@@ -96,6 +93,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
         ++ReadingCount;
         index.Add(reader_.LastSerial(), reader_.LastContainer(),
                   VerdictsOn(options, currentObject_));
+        if (tally_.Counting()) index.AddPlace({currentObject_.X, currentObject_.Y, currentObject_.Facet});
     }
     currentObject_.Clear();
     engine_.Files.Close(firstPassFileNumber_);

@@ -35,14 +35,26 @@ bool FilterRun::RunFilesStill(const LineReader* input, const LineWriter* output,
 
 FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const ContentsIndex* index,
                                              RunCounts& counts, uint32_t& ordinal) {
+    // Loops of one text: a run that writes and keeps no report runs the loop
+    // it always ran, untouched by what the others do.
+    const bool writing = outputFileNumber_ != 0;
+    if (tally_.Counting()) {
+        return writing ? PlainObjectsAs<true, true>(options, index, counts, ordinal)
+                       : PlainObjectsAs<true, false>(options, index, counts, ordinal);
+    }
+    return writing ? PlainObjectsAs<false, true>(options, index, counts, ordinal)
+                   : PlainObjectsAs<false, false>(options, index, counts, ordinal);
+}
+
+template <bool kCounting, bool kWriting>
+FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const ContentsIndex* index,
+                                               RunCounts& counts, uint32_t& ordinal) {
     FileTable& files = engine_.Files;
     LineReader* input = files.ReaderOf(inputFileNumber_);
     LineWriter* output = files.WriterOf(outputFileNumber_);
     LineWriter* removed = removedFileNumber_ ? files.WriterOf(removedFileNumber_) : nullptr;
     // A dry run has no output to write to.
-    if (!plainBlocks_ || !input || (outputFileNumber_ && !output) || (removedFileNumber_ && !removed)) {
-        return PlainStep::General;
-    }
+    if (!plainBlocks_ || !input || (kWriting && !output) || (removedFileNumber_ && !removed)) return PlainStep::General;
     uint64_t closings = files.Closings();
     // The position lines of decided objects only matter to the objects after
     // the pass, so only the last block's are kept, and handed to the reader
@@ -80,10 +92,8 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
         input->TakePlainBlock(marks);
         ++plainBlocksTaken_;
         std::string_view bytes = input->Buffered().substr(start, marks.End - start);
-        std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
         ++ProcessedCount;
         bool remove;
-        bool withHolder = false;
         if (decided) {
             for (size_t line = 0; line < marks.PositionCount; ++line) {
                 if (LineHoldsComma(input->Buffered().data() + marks.PositionLines[line])) {
@@ -92,22 +102,25 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
                 }
             }
             remove = index->Removed(ordinal);
-            withHolder = index->WentWithHolder(ordinal);
-            if (withHolder) ++counts.WentWithHolder;
+            if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
         } else {
             reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
+            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
             remove = SelectsForRemoval(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet);
         }
-        if (tally_.Counting()) {
+        if constexpr (kCounting) {
             ObjectPlace at = decided ? index->PlaceOf(ordinal) : ObjectPlace{place.X, place.Y, place.Facet};
-            tally_.Count(ItemCodeOfWide(header), at.X, at.Y, at.Facet, remove, withHolder);
+            tally_.Count(ItemCodeOfWide(bytes.substr(0, marks.HeaderEnd - 1 - start)), at.X, at.Y, at.Facet, remove,
+                         decided && index->WentWithHolder(ordinal));
         }
         ++ordinal;
         if (remove) ++counts.Removed;
-        if (LineWriter* to = remove ? removed : output) {
-            if (Status failed = to->WriteRaw(bytes)) {
-                Fail(*failed);
-                return PlainStep::Failed;
+        if constexpr (kWriting) {
+            if (LineWriter* to = remove ? removed : output) {
+                if (Status failed = to->WriteRaw(bytes)) {
+                    Fail(*failed);
+                    return PlainStep::Failed;
+                }
             }
         }
         if (!remove) ++writtenCount_;
@@ -116,6 +129,14 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
 
 FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, ContentsIndex& index,
                                                   ParseAhead* ahead) {
+    return tally_.Counting() ? PlainIndexObjectsAs<true>(options, index, ahead)
+                             : PlainIndexObjectsAs<false>(options, index, ahead);
+}
+
+// With a report, the index also keeps where each object was read.
+template <bool kCounting>
+FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index,
+                                                    ParseAhead* ahead) {
     FileTable& files = engine_.Files;
     LineReader* input = files.ReaderOf(firstPassFileNumber_);
     if (!plainBlocks_ || !input) return PlainStep::General;
@@ -139,14 +160,16 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
             // A list loaded since the reading ahead began judges from here on.
             OwnVerdicts verdicts;
             if (engine_.Filters.Generation() == aheadGeneration_) {
-                const WorldObject& working = reader_.Working();
-                verdicts = {record->ItemSelected, record->PositionSet, record->PlaceSelected, record->FacetSelected,
-                            working.X,           working.Y,           working.Facet};
+                verdicts = {record->ItemSelected, record->PositionSet, record->PlaceSelected, record->FacetSelected};
             } else {
                 const WorldObject& working = reader_.Working();
                 verdicts = VerdictsOn(options, record->ItemCode(), working.X, working.Y, working.Facet);
             }
             index.Add(record->SerialValue(), record->ContainerValue(), verdicts);
+            if constexpr (kCounting) {
+                const WorldObject& working = reader_.Working();
+                index.AddPlace({working.X, working.Y, working.Facet});
+            }
             continue;
         }
         PlainBlockMarks marks;
@@ -170,6 +193,7 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
         reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
         ++ReadingCount;
         index.Add(serial, container, VerdictsOn(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet));
+        if constexpr (kCounting) index.AddPlace({place.X, place.Y, place.Facet});
     }
 }
 

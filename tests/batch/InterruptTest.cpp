@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +88,26 @@ TEST_F(PipedRunTest, InterruptHaltsAtTheNextObjectAndKeepsWhatWasWritten) {
         expectedOutput.insert(expectedOutput.end(), lines.begin(), lines.end());
     }
     EXPECT_EQ(ReadBytes(files_.Output()), CrLfLines(expectedOutput));
+}
+
+TEST_F(PipedRunTest, HaltedRunWritesNoReport) {
+    ASSERT_TRUE(pipe_.IsOpen());
+    std::vector<std::string> arguments = Arguments();
+    arguments.push_back("--report=" + files_.Folder() + "/report.csv");
+    BatchProcess process(arguments);
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(Feed(process, Object("i_first", 1)));
+    process.Interrupt();
+#ifdef _WIN32
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+#endif
+    ASSERT_TRUE(pipe_.Write(Object("i_second", 3) + "[EOF]\n"));
+    pipe_.Close();
+    ProcessResult result = process.Finish();
+
+    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_EQ(result.Stderr, "scrubwell-batch: no report written: the run did not complete.\n");
+    EXPECT_FALSE(std::filesystem::exists(files_.Folder() + "/report.csv"));
 }
 
 #ifndef _WIN32

@@ -89,7 +89,8 @@ const std::vector<std::string> kEveryOption = {
     "--input=FILE",          "--output=FILE",           "--list=FILE.LST",
     "--item=CODE",           "--rect=NAME:X1,Y1,X2,Y2", "--items=equal|not-equal",
     "--rectangles=in|not-in", "--facet=NUMBER",         "--facet-sense=in|not-in",
-    "--contents=follow|own-lines", "--removed=FILE",    "--quiet",
+    "--contents=follow|own-lines", "--removed=FILE",    "--report=FILE.csv",
+    "--dry-run",             "--quiet",
     "--progress",            "--no-progress",           "--version",
     "--help"};
 
