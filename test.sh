@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the Release build
-# (engine, batch, window tests offscreen and one under Xvfb), the engine
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, a
-# short run of each fuzz target, and the Windows build of the engine and the
-# batch front end with their tests under Wine. Exits non-zero when anything
-# fails.
+# (engine, batch, window tests offscreen and one under Xvfb), all of them
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the engine and
+# batch tests under ThreadSanitizer, a short run of each fuzz target, and
+# the Windows build of the engine and the batch front end with their tests
+# under Wine. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 # shellcheck source=scripts/install-deps.sh
@@ -19,12 +19,21 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSCRUBWELL_WERROR=ON
 cmake --build build -j"$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 
-echo "== Engine tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== Engine, batch and window tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+# The window runs the engine inside its event pump, where Exit closes files.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSCRUBWELL_WERROR=ON \
-  -DSCRUBWELL_SANITIZE=ON -DSCRUBWELL_GUI=OFF -DSCRUBWELL_BENCH=OFF
+  -DSCRUBWELL_SANITIZE=ON -DSCRUBWELL_BENCH=OFF
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" QT_QPA_PLATFORM=offscreen \
   ctest --output-on-failure -j"$jobs")
+
+echo "== Engine and batch tests with ThreadSanitizer"
+# The reading ahead runs on threads of its own.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSCRUBWELL_WERROR=ON \
+  -DSCRUBWELL_TSAN=ON -DSCRUBWELL_GUI=OFF -DSCRUBWELL_BENCH=OFF
+cmake --build build-tsan -j"$jobs"
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j"$jobs")
 
 echo "== Fuzz smoke runs (${fuzz_seconds} s each)"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
