@@ -3,7 +3,9 @@
 # numbers say how far the cleaner is from the disk's own speed on this machine:
 # `cat` (which copies inside the kernel here) and `dd bs=1M` (a read-and-write
 # copy, the target). One round runs cat, dd and every batch case once, in
-# turn; the medians of several rounds are compared.
+# turn, each case also as a dry run (--dry-run, which judges alike and writes
+# nothing, so it must take no longer); the medians of several rounds are
+# compared.
 #
 #   bench/bench.sh [--size=100M] [--build=DIR] [--runs=5] [--line-end=crlf|lf]
 #                  [--shape=nested|flat]
@@ -169,6 +171,20 @@ run_batch() {
     timed "$3" "$work/stdout.txt" "$2" --input="$world" --output="$3" --list="$list" "${filter[@]}"
 }
 
+# The same judging without writing: --dry-run, with no output named. Its
+# status lines must count what the run removed. Usage: run_dry VARIANT
+run_dry() {
+    local filter
+    read -r -a filter <<<"${variant_args[$1]}"
+    timed "$work/dry.scp" "$work/dry-stdout.txt" "$batch" --dry-run --input="$world" --list="$list" "${filter[@]}"
+    if [[ "$(grep '^Removed ' "$work/dry-stdout.txt")" != "${ref_removed[$1]}" ]]; then
+        echo "bench.sh: the dry run of variant $(($1 + 1)) counted otherwise than the run:" >&2
+        grep '^Removed ' "$work/dry-stdout.txt" >&2 || true
+        echo "  the run: ${ref_removed[$1]}" >&2
+        exit 1
+    fi
+}
+
 copy_round() {
     timed "$work/copy.scp" "$work/copy.scp" cat -- "$world"
     cat_times+=("$wall")
@@ -184,9 +200,12 @@ done
 # its outputs are the references every timed round must reproduce.
 cat_times=() dd_times=()
 copy_round
-declare -a kept=() batch_peak=() gui_peak=() gui_same=()
+declare -a kept=() batch_peak=() gui_peak=() gui_same=() ref_removed=() dry_peak=()
 for ((v = 0; v < variants; v++)); do
     run_batch "$v" "$batch" "$work/ref-$v.scp"
+    ref_removed[v]=$(grep '^Removed ' "$work/stdout.txt")
+    run_dry "$v"
+    dry_peak[v]=0
     if [[ ! -f $work/ref-$v.scp ]]; then
         echo "bench.sh: scrubwell-batch exited 0 but wrote no output file" >&2
         exit 1
@@ -199,7 +218,7 @@ for ((v = 0; v < variants; v++)); do
 done
 
 cat_times=() dd_times=()
-declare -A batch_times=() gui_times=()
+declare -A batch_times=() gui_times=() dry_times=()
 for ((run = 1; run <= runs; run++)); do
     copy_round
     line=$(printf '  round %d: cat %.3f s, dd %.3f s, batch' "$run" "${cat_times[-1]}" "${dd_times[-1]}")
@@ -213,6 +232,10 @@ for ((run = 1; run <= runs; run++)); do
             exit 1
         fi
         line+=$(printf ' %.3f' "$wall")
+        run_dry "$v"
+        dry_times[$v]+=" $wall"
+        ((peak_kb <= dry_peak[v])) || dry_peak[v]=$peak_kb
+        line+=$(printf ' (dry %.3f)' "$wall")
         if [[ -n $gui ]]; then
             run_batch "$v" "$gui" "$work/gui.scp"
             gui_times[$v]+=" $wall"
@@ -234,8 +257,8 @@ printf 'World %s bytes (%s, %s), %s line ends; %d rounds, median wall times\n' "
 printf 'cat %.3f s, dd bs=1M %.3f s\n' "$cat_median" "$dd_median"
 bench_allowance_line
 [[ -z $batch_note ]] || echo "$batch_note"
-format='%-30s %-10s %8s %7s %8s %9s %6s %7s'
-header=$(printf "$format" "case" "contents" "batch s" "/dd" "/cat" "peak MiB" "fits" "kept")
+format='%-30s %-10s %8s %7s %8s %9s %6s %7s %7s %8s %8s'
+header=$(printf "$format" "case" "contents" "batch s" "/dd" "/cat" "peak MiB" "fits" "kept" "dry s" "dry/run" "dry MiB")
 if [[ -n $gui ]]; then
     header+=$(printf ' %7s %10s %8s %7s' "gui s" "gui/batch" "gui MiB" "output")
 fi
@@ -245,11 +268,14 @@ for ((v = 0; v < variants; v++)); do
     # Word splitting of the space-separated times is wanted here.
     # shellcheck disable=SC2086
     batch_median=$(median ${batch_times[$v]})
+    # shellcheck disable=SC2086
+    dry_median=$(median ${dry_times[$v]})
     fits=yes
     ((batch_peak[v] <= bench_allowance_kib)) || fits=NO
     row=$(printf "$format" "${variant_names[$v]}" "${variant_modes[$v]}" "$(printf '%.3f' "$batch_median")" \
         "$(ratio "$batch_median" "$dd_median")" "$(ratio "$batch_median" "$cat_median")" \
-        "$(mib "${batch_peak[v]}")" "$fits" "${kept[v]}")
+        "$(mib "${batch_peak[v]}")" "$fits" "${kept[v]}" "$(printf '%.3f' "$dry_median")" \
+        "$(ratio "$dry_median" "$batch_median")" "$(mib "${dry_peak[v]}")")
     if [[ -n $gui ]]; then
         # shellcheck disable=SC2086
         gui_median=$(median ${gui_times[$v]})
@@ -260,6 +286,7 @@ for ((v = 0; v < variants; v++)); do
 done
 echo "peak MiB: largest resident set of the timed runs (/usr/bin/time %M); fits: within the allowance;"
 echo "kept: output bytes / input bytes; every timed batch output matched the untimed first run's (cmp)."
+echo "dry: the same case with --dry-run (judged alike, nothing written; its Removed line matched the run's)."
 if [[ -n $gui ]]; then
     echo "output: whether every window run wrote exactly the batch's output."
 fi

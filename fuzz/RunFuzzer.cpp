@@ -5,7 +5,9 @@
 // nothing counted, not running. Each input runs twice, with plain blocks
 // taken by their own scan (and the first pass read ahead on two threads) and
 // with everything through the general reader: the outputs, the status lines
-// and the position left behind must agree.
+// and the position left behind must agree. The first keeps a report, whose
+// totals must be the run's counts; a dry run of the same input must judge
+// as that run did, with the same report and status lines, and write nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +19,9 @@
 #include "EngineContext.h"
 #include "FilterRun.h"
 #include "FuzzInputFile.h"
+#include "ReportCsv.h"
 #include "RunHost.h"
+#include "RunReport.h"
 
 namespace {
 
@@ -96,18 +100,51 @@ struct RunSeen {
     bool operator==(const RunSeen&) const = default;
 };
 
+// The report's totals are the run's own counts, as the status lines give
+// them, and every row sums to them.
+void CheckReport(const RunReport& report, const RunSeen& seen, bool contentsFollow) {
+    if (seen.Outcome != RunOutcome::Completed) return;
+    if (report.Total.Kept != seen.Written || report.Total.Removed + report.Total.Kept != seen.Processed) {
+        __builtin_trap();
+    }
+    std::string counts = "Removed " + std::to_string(report.Total.Removed) + " items.\n";
+    if (contentsFollow) counts += std::to_string(report.Total.WithHolder) + " of them went with their holder.\n";
+    if (seen.Statuses.find(counts) == std::string::npos) __builtin_trap();
+    auto add = [](ReportCounts& sum, const ReportCounts& row) {
+        sum.Removed += row.Removed;
+        sum.Kept += row.Kept;
+        sum.WithHolder += row.WithHolder;
+    };
+    ReportCounts codes, facets;
+    uint64_t mapped = 0;
+    for (const auto& [code, row] : report.Codes) add(codes, row);
+    for (const auto& [facet, row] : report.Facets) add(facets, row);
+    for (const auto& [facet, map] : report.Maps) {
+        for (const auto& [key, cell] : map.Cells) mapped += cell.Kept + cell.Removed;
+    }
+    if (!(codes == report.Total) || !(facets == report.Total) || mapped != uint64_t(seen.Processed)) __builtin_trap();
+    for (const RectangleCount& rectangle : report.Rectangles) {
+        if (rectangle.Removed > report.Total.Removed) __builtin_trap();
+    }
+    const std::string csv = ReportCsv(report);
+    if (!csv.starts_with("kind,name,removed,kept,with_holder\r\n") || !csv.ends_with("\r\n")) __builtin_trap();
+}
+
 RunSeen RunOnce(uint8_t choice, const std::string& inputPath, const std::string& outputPath,
-                const std::string& removedPath, bool plainBlocks) {
+                const std::string& removedPath, bool plainBlocks, RunReport* report = nullptr, bool dryRun = false) {
     EngineContext engine;
     FillFilters(engine.Filters);
     QuietHost host;
     FilterRun run(engine, host);
     run.SetPlainBlocks(plainBlocks);
+    run.SetReport(report);
     // Slices of a few hundred bytes, so that blocks often run over their ends.
     run.SetParseAhead(plainBlocks ? 2 : 0, 64 + uint64_t{choice} * 7);
     if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);
 
-    RunOutcome outcome = run.RunFilter(OptionsFrom(choice), inputPath, outputPath, removedPath);
+    const RunOptions options = OptionsFrom(choice);
+    RunOutcome outcome = dryRun ? run.DryRun(options, inputPath)
+                                : run.RunFilter(options, inputPath, outputPath, removedPath);
 
     for (int32_t fileNumber = 1; fileNumber <= 4; ++fileNumber) {
         if (engine.Files.IsOpen(fileNumber)) __builtin_trap();
@@ -131,8 +168,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t choice = data[0];
     input.Write(data + 1, size - 1);
     const std::string removedPath = size % 2 == 1 ? removed.Path() : std::string();
-    RunSeen plain = RunOnce(choice, input.Path(), output.Path(), removedPath, true);
+    RunReport report;
+    RunSeen plain = RunOnce(choice, input.Path(), output.Path(), removedPath, true, &report);
     RunSeen general = RunOnce(choice, input.Path(), output.Path(), removedPath, false);
     if (!(plain == general)) __builtin_trap();
+    CheckReport(report, plain, OptionsFrom(choice).ContentsFollow);
+
+    // Judged alike, written nowhere: the files of the run stay as it left
+    // them, so the outputs read after it are the run's.
+    RunReport dryReport;
+    RunSeen dry = RunOnce(choice, input.Path(), output.Path(), removedPath, true, &dryReport, true);
+    // A failure's description names file numbers, which differ without an
+    // output.
+    if (dry.Outcome == RunOutcome::Failed && plain.Outcome == RunOutcome::Failed) dry.Statuses = plain.Statuses;
+    if (!(dry == plain) || !(dryReport == report)) __builtin_trap();
     return 0;
 }
