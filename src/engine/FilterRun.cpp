@@ -309,8 +309,12 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     tally_.Begin(report_, engine_.Filters.RectangleList);
     struct RunningGuard {
         bool& running;
-        ~RunningGuard() { running = false; }
-    } guard{running_};
+        ReportTally& tally;
+        ~RunningGuard() {
+            tally.End();
+            running = false;
+        }
+    } guard{running_, tally_};
 
     if (OpenFiles(inputFileName, outputFileName, removedFileName, options.ContentsFollow) == Flow::Stop) return RunOutcome::Failed;
     host_.AppendStatus("Processing file...");
