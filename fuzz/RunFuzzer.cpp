@@ -102,7 +102,7 @@ struct RunSeen {
 
 // The report's totals are the run's own counts, as the status lines give
 // them, and every row sums to them.
-void CheckReport(const RunReport& report, const RunSeen& seen, bool contentsFollow) {
+void CheckReport(const RunReport& report, const RunSeen& seen, bool contentsFollow, ReportDetail detail) {
     if (seen.Outcome != RunOutcome::Completed) return;
     if (report.Total.Kept != seen.Written || report.Total.Removed + report.Total.Kept != seen.Processed) {
         __builtin_trap();
@@ -122,7 +122,9 @@ void CheckReport(const RunReport& report, const RunSeen& seen, bool contentsFoll
     for (const auto& [facet, map] : report.Maps) {
         for (const auto& [key, cell] : map.Cells) mapped += cell.Kept + cell.Removed;
     }
-    if (!(codes == report.Total) || !(facets == report.Total) || mapped != uint64_t(seen.Processed)) __builtin_trap();
+    if (!(codes == report.Total)) __builtin_trap();
+    if (detail != ReportDetail::Codes && !(facets == report.Total)) __builtin_trap();
+    if (mapped != (detail == ReportDetail::Full ? uint64_t(seen.Processed) : 0)) __builtin_trap();
     for (const RectangleCount& rectangle : report.Rectangles) {
         if (rectangle.Removed > report.Total.Removed) __builtin_trap();
     }
@@ -131,13 +133,14 @@ void CheckReport(const RunReport& report, const RunSeen& seen, bool contentsFoll
 }
 
 RunSeen RunOnce(uint8_t choice, const std::string& inputPath, const std::string& outputPath,
-                const std::string& removedPath, bool plainBlocks, RunReport* report = nullptr, bool dryRun = false) {
+                const std::string& removedPath, bool plainBlocks, RunReport* report = nullptr,
+                ReportDetail detail = ReportDetail::Full, bool dryRun = false) {
     EngineContext engine;
     FillFilters(engine.Filters);
     QuietHost host;
     FilterRun run(engine, host);
     run.SetPlainBlocks(plainBlocks);
-    run.SetReport(report);
+    run.SetReport(report, detail);
     // Slices of a few hundred bytes, so that blocks often run over their ends.
     run.SetParseAhead(plainBlocks ? 2 : 0, 64 + uint64_t{choice} * 7);
     if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);
@@ -168,16 +171,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t choice = data[0];
     input.Write(data + 1, size - 1);
     const std::string removedPath = size % 2 == 1 ? removed.Path() : std::string();
+    // Every detail of the report, by the input's length.
+    const auto detail = static_cast<ReportDetail>(size % 3);
     RunReport report;
-    RunSeen plain = RunOnce(choice, input.Path(), output.Path(), removedPath, true, &report);
+    RunSeen plain = RunOnce(choice, input.Path(), output.Path(), removedPath, true, &report, detail);
     RunSeen general = RunOnce(choice, input.Path(), output.Path(), removedPath, false);
     if (!(plain == general)) __builtin_trap();
-    CheckReport(report, plain, OptionsFrom(choice).ContentsFollow);
+    CheckReport(report, plain, OptionsFrom(choice).ContentsFollow, detail);
 
     // Judged alike, written nowhere: the files of the run stay as it left
     // them, so the outputs read after it are the run's.
     RunReport dryReport;
-    RunSeen dry = RunOnce(choice, input.Path(), output.Path(), removedPath, true, &dryReport, true);
+    RunSeen dry = RunOnce(choice, input.Path(), output.Path(), removedPath, true, &dryReport, detail, true);
     // A failure's description names file numbers, which differ without an
     // output.
     if (dry.Outcome == RunOutcome::Failed && plain.Outcome == RunOutcome::Failed) dry.Statuses = plain.Statuses;

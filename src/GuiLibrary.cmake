@@ -19,5 +19,6 @@ add_library(scrubwell_gui INTERFACE)
 target_link_libraries(scrubwell_gui INTERFACE scrubwell_mainwindow)
 
 
-add_executable(scrubwell app/main.cpp)
+add_executable(scrubwell app/main.cpp app/DisplayGuard.cpp app/TerminalAnswers.cpp)
 target_link_libraries(scrubwell PRIVATE scrubwell_mainwindow scrubwell_icon)
+target_compile_definitions(scrubwell PRIVATE SCRUBWELL_VERSION="${PROJECT_VERSION}")

@@ -105,7 +105,8 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, 
     host.Attach(&run);
     RunReport report;
     const bool reporting = options.DryRun || options.ReportFileName;
-    if (reporting) run.SetReport(&report);
+    // The terminal draws no map, and the dry run's table needs only codes.
+    if (reporting) run.SetReport(&report, options.ReportFileName ? ReportDetail::WithoutMaps : ReportDetail::Codes);
     RunOutcome outcome = ExecuteRunCommand(RequestFrom(options), run, engine.Filters, host);
     host.FinishProgress();
     if (!reporting) return ExitCodeOf(outcome);

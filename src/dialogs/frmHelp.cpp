@@ -26,7 +26,7 @@ QString WtfMessage() {
 
 frmHelp::frmHelp(const Platform& platform, QWidget* parent) : QDialog(parent), platform_(platform) {
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(QStringLiteral("Help!  I'm lost in a sea of retarded llamas!"));
+    setWindowTitle(QStringLiteral("Help!  I'm lost in a sea of llamas!"));
     setModal(true);
     setFont(DialogFont());
     BuildControls();

@@ -61,6 +61,7 @@ public:
     // After Resolve, with places kept: where the object was judged, the
     // place of its top holder when it is held.
     ObjectPlace PlaceOf(uint32_t ordinal) const { return places_[ordinal]; }
+    bool KeepsPlaces() const { return keepPlaces_; }
 
     uint32_t ObjectCount() const { return objectCount_; }
     bool Removed(uint32_t ordinal) const { return (flags_[ordinal] & kRemoved) != 0; }

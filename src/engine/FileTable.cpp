@@ -63,9 +63,16 @@ Result<int32_t> FileTable::OpenForRead(const std::string& path) {
     systemfile::Identity identity;
     systemfile::ErrorCode error = path == kStandardStreamName
                                       ? systemfile::OpenStandardStream(systemfile::StandardStream::Input, fd, identity)
-                                      : systemfile::OpenForReading(path, fd, identity);
+                                  : neverWait_ ? systemfile::OpenForReadingAtOnce(path, fd, identity)
+                                               : systemfile::OpenForReading(path, fd, identity);
     if (error) {
         return OpenFailure(error, path, false);
+    }
+    if (neverWait_ && !identity.Regular) {
+        systemfile::Close(fd);
+        return Failure::Make(kPathFileAccessError, path +
+                                                       " is a pipe or a device, not a file on a disk; reading it "
+                                                       "could hold the window up (scrubwell-batch reads pipes)");
     }
     auto file = std::make_unique<OpenFile>();
     file->Path = path;

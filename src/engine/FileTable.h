@@ -26,6 +26,11 @@ public:
 
     // "-" reads standard input from where it stands.
     Result<int32_t> OpenForRead(const std::string& path);
+    // For a program whose one thread must never wait (the window's): inputs
+    // are opened without waiting for a writer, and one that is not a file on
+    // a disk (a pipe, a socket, a device, standard input on a terminal) is
+    // refused with 75 before anything reads it.
+    void SetNeverWait(bool neverWait) { neverWait_ = neverWait; }
     // Refused with 55 when the path is the same file (device and inode, or
     // volume and file index) as one that is open; then nothing is created or
     // emptied. "-", or a name of the file standard output is open on, writes
@@ -81,6 +86,7 @@ private:
 
     std::vector<std::unique_ptr<OpenFile>> slots_;  // slot i holds number i+1
     uint64_t closings_ = 0;
+    bool neverWait_ = false;
 };
 
 }  // namespace scrubwell

@@ -215,8 +215,8 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
         bool withHolder = indexed && index->WentWithHolder(ordinal);
         if (withHolder) ++counts.WentWithHolder;
         if (tally_.Counting()) {
-            ObjectPlace at = indexed ? index->PlaceOf(ordinal)
-                                     : ObjectPlace{currentObject_.X, currentObject_.Y, currentObject_.Facet};
+            ObjectPlace at =
+                CountedAt(index, indexed, ordinal, {currentObject_.X, currentObject_.Y, currentObject_.Facet});
             tally_.Count(currentObject_.ItemCode, at.X, at.Y, at.Facet, remove, withHolder);
         }
         ++ordinal;
@@ -306,12 +306,13 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     // Set before the run without a new generation, as the batch's own
     // rectangles are.
     TakeRectangles();
-    tally_.Begin(report_, engine_.Filters.RectangleList);
+    tally_.Begin(report_, engine_.Filters.RectangleList, reportDetail_);
+    // However the run ends, its report holds what it counted.
     struct RunningGuard {
         bool& running;
         ReportTally& tally;
         ~RunningGuard() {
-            tally.End();
+            tally.Finish();
             running = false;
         }
     } guard{running_, tally_};

@@ -44,9 +44,14 @@ public:
     RunOutcome DryRun(const RunOptions& options, const std::string& inputFileName);
 
     // The report the runs from now on fill as they judge, emptied when each
-    // starts; null (the default) keeps none, at no cost. After a halt or a
-    // failure it holds what was counted until then.
-    void SetReport(RunReport* report) { report_ = report; }
+    // starts and complete when it ends; null (the default) keeps none, at no
+    // cost. After a halt or a failure it holds what was counted until then.
+    // 'detail' leaves parts out for a front end that shows less (each costs
+    // the run a little per object).
+    void SetReport(RunReport* report, ReportDetail detail = ReportDetail::Full) {
+        report_ = report;
+        reportDetail_ = detail;
+    }
 
     // Whether the run removes the object by its own lines, given the tables as
     // they are now: every enabled filter must select it.
@@ -115,7 +120,7 @@ private:
     PlainStep PlainObjectsAs(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                              uint32_t& ordinal);
     PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
-    template <bool kCounting>
+    template <bool kKeepPlaces>
     PlainStep PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
     bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
     void NoteLateListLoad();
@@ -140,6 +145,11 @@ private:
     OwnVerdicts VerdictsOn(const RunOptions& options, std::string_view itemCode, int32_t x, int32_t y,
                            int32_t facet) const;
     RunOutcome ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
+    // Where the report counts an object: its top's place when the index
+    // decided it and kept places, else where it was read.
+    static ObjectPlace CountedAt(const ContentsIndex* index, bool indexed, uint32_t ordinal, ObjectPlace read) {
+        return indexed && index->KeepsPlaces() ? index->PlaceOf(ordinal) : read;
+    }
     Flow WriteObject(const WorldObject& object, int32_t fileNumber);
     Flow FinishOutputs();
     void WriteStatistics(const RunOptions& options, const RunCounts& counts, double startExact, int32_t startSecond);
@@ -161,6 +171,7 @@ private:
     bool abandoned_ = false;
     bool dryRun_ = false;  // the run in progress writes nothing
     RunReport* report_ = nullptr;
+    ReportDetail reportDetail_ = ReportDetail::Full;
     ReportTally tally_;
     int32_t endedProcessedCount_ = 0;
     // The list generation the first pass judged by, and whether a later

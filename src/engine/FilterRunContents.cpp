@@ -54,7 +54,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     const WorldObject& working = reader_.Working();
     const int32_t startX = working.X, startY = working.Y, startFacet = working.Facet;
     index.SetStartingPlace(VerdictsOn(options, working).PlaceSelected, VerdictsOn(options, working).FacetSelected);
-    if (tally_.Counting()) index.KeepPlaces({startX, startY, startFacet});
+    if (tally_.NeedsPlaces()) index.KeepPlaces({startX, startY, startFacet});
     reader_.Attach(firstPassFileNumber_, 0);
     reader_.SetFindSerials(true);
     ParseAhead ahead;
@@ -93,7 +93,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
         ++ReadingCount;
         index.Add(reader_.LastSerial(), reader_.LastContainer(),
                   VerdictsOn(options, currentObject_));
-        if (tally_.Counting()) index.AddPlace({currentObject_.X, currentObject_.Y, currentObject_.Facet});
+        if (index.KeepsPlaces()) index.AddPlace({currentObject_.X, currentObject_.Y, currentObject_.Facet});
     }
     currentObject_.Clear();
     engine_.Files.Close(firstPassFileNumber_);

@@ -94,6 +94,7 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
         std::string_view bytes = input->Buffered().substr(start, marks.End - start);
         ++ProcessedCount;
         bool remove;
+        std::string_view code;  // read only where it decides or is counted
         if (decided) {
             for (size_t line = 0; line < marks.PositionCount; ++line) {
                 if (LineHoldsComma(input->Buffered().data() + marks.PositionLines[line])) {
@@ -105,13 +106,13 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
             if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
         } else {
             reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
-            remove = SelectsForRemoval(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet);
+            code = ItemCodeOfWide(bytes.substr(0, marks.HeaderEnd - 1 - start));
+            remove = SelectsForRemoval(options, code, place.X, place.Y, place.Facet);
         }
         if constexpr (kCounting) {
-            ObjectPlace at = decided ? index->PlaceOf(ordinal) : ObjectPlace{place.X, place.Y, place.Facet};
-            tally_.Count(ItemCodeOfWide(bytes.substr(0, marks.HeaderEnd - 1 - start)), at.X, at.Y, at.Facet, remove,
-                         decided && index->WentWithHolder(ordinal));
+            if (decided) code = ItemCodeOfWide(bytes.substr(0, marks.HeaderEnd - 1 - start));
+            ObjectPlace at = CountedAt(index, decided, ordinal, {place.X, place.Y, place.Facet});
+            tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
         }
         ++ordinal;
         if (remove) ++counts.Removed;
@@ -129,12 +130,12 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
 
 FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, ContentsIndex& index,
                                                   ParseAhead* ahead) {
-    return tally_.Counting() ? PlainIndexObjectsAs<true>(options, index, ahead)
-                             : PlainIndexObjectsAs<false>(options, index, ahead);
+    return index.KeepsPlaces() ? PlainIndexObjectsAs<true>(options, index, ahead)
+                               : PlainIndexObjectsAs<false>(options, index, ahead);
 }
 
-// With a report, the index also keeps where each object was read.
-template <bool kCounting>
+// For a report of places, the index also keeps where each object was read.
+template <bool kKeepPlaces>
 FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index,
                                                     ParseAhead* ahead) {
     FileTable& files = engine_.Files;
@@ -166,7 +167,7 @@ FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, C
                 verdicts = VerdictsOn(options, record->ItemCode(), working.X, working.Y, working.Facet);
             }
             index.Add(record->SerialValue(), record->ContainerValue(), verdicts);
-            if constexpr (kCounting) {
+            if constexpr (kKeepPlaces) {
                 const WorldObject& working = reader_.Working();
                 index.AddPlace({working.X, working.Y, working.Facet});
             }
@@ -193,7 +194,7 @@ FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, C
         reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
         ++ReadingCount;
         index.Add(serial, container, VerdictsOn(options, ItemCodeOfWide(header), place.X, place.Y, place.Facet));
-        if constexpr (kCounting) index.AddPlace({place.X, place.Y, place.Facet});
+        if constexpr (kKeepPlaces) index.AddPlace({place.X, place.Y, place.Facet});
     }
 }
 

@@ -61,6 +61,8 @@ bool IsInRectangleTable(const RectangleTable& table, int32_t x, int32_t y);
 class ItemCodeSet {
 public:
     void Take(const ItemTable& table);
+    // The hash it looks codes up by, for other tables of codes.
+    static size_t HashOf(std::string_view code) { return Hash(code); }
     bool Contains(std::string_view code) const {
         const size_t mask = slots_.size() - 1;
         for (size_t slot = Hash(code) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {

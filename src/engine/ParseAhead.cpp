@@ -131,7 +131,9 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
     const uint64_t sliceEnd = sliceStart + sliceBytes_;
     systemfile::Handle fd = systemfile::kNoHandle;
     systemfile::Identity identity;
-    if (systemfile::OpenForReading(path_, fd, identity) != 0) return;
+    // The path may name a pipe by now; opened the usual way it would hold
+    // this worker in the open, and the run that waits for its workers.
+    if (systemfile::OpenForReadingAtOnce(path_, fd, identity) != 0) return;
     // Reading from the byte before the first block (a plain read needs it),
     // or early enough to see the empty line before the slice's first one.
     const bool fromFirstBlock = index == 0 && from_ > 0;

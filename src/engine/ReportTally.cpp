@@ -1,16 +1,21 @@
 #include "ReportTally.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace scrubwell {
 
-void ReportTally::Begin(RunReport* report, const RectangleTable& rectangles) {
+void ReportTally::Begin(RunReport* report, const RectangleTable& rectangles, ReportDetail detail) {
     report_ = report;
-    facetCounts_ = nullptr;
-    facetMap_ = nullptr;
-    grids_.clear();
-    grid_ = nullptr;
+    detail_ = detail;
     bounds_.clear();
+    codes_.clear();
+    codeSlots_.assign(64, 0);
+    facets_.clear();
+    std::fill(std::begin(quickFacets_), std::end(quickFacets_), 0u);
     if (!report_) return;
     *report_ = RunReport{};
+    if (detail_ == ReportDetail::Codes) return;
     for (const FilterRectangle& rectangle : rectangles) {
         if (rectangle.Name.empty()) break;
         report_->Rectangles.push_back({rectangle.Name, 0});
@@ -29,26 +34,82 @@ void Add(ReportCounts& counts, bool removed, bool withHolder) {
     }
 }
 
+size_t CellHash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20); }
+
+bool Counted(const MapCell& cell) { return cell.Kept != 0 || cell.Removed != 0; }
+
 }  // namespace
+
+ReportCounts& ReportTally::CodeCounts(std::string_view code) {
+    size_t mask = codeSlots_.size() - 1;
+    size_t slot = ItemCodeSet::HashOf(code) & mask;
+    for (; codeSlots_[slot] != 0; slot = (slot + 1) & mask) {
+        auto& [known, counts] = codes_[codeSlots_[slot] - 1];
+        if (known == code) return counts;
+    }
+    codes_.emplace_back(std::string(code), ReportCounts{});
+    codeSlots_[slot] = static_cast<uint32_t>(codes_.size());
+    if (codes_.size() * 2 > codeSlots_.size()) {
+        codeSlots_.assign(codeSlots_.size() * 2, 0);
+        mask = codeSlots_.size() - 1;
+        for (uint32_t index = 0; index < codes_.size(); ++index) {
+            size_t at = ItemCodeSet::HashOf(codes_[index].first) & mask;
+            while (codeSlots_[at] != 0) at = (at + 1) & mask;
+            codeSlots_[at] = index + 1;
+        }
+    }
+    return codes_.back().second;
+}
+
+ReportTally::FacetTally& ReportTally::AddOrFindFacet(int32_t facet) {
+    for (FacetTally& known : facets_) {
+        if (known.Facet == facet) return known;
+    }
+    facets_.push_back({facet, {}, std::vector<CellSlot>(detail_ == ReportDetail::Full ? 256 : 0, CellSlot{0, {}}), 0});
+    if (static_cast<uint32_t>(facet) < kQuickFacets) quickFacets_[facet] = static_cast<uint32_t>(facets_.size());
+    return facets_.back();
+}
+
+void ReportTally::Grow(FacetTally& cells) {
+    std::vector<CellSlot> old(cells.Slots.size() * 2, CellSlot{0, {}});
+    old.swap(cells.Slots);
+    const size_t mask = cells.Slots.size() - 1;
+    for (const CellSlot& slot : old) {
+        if (!Counted(slot.Cell)) continue;
+        size_t at = CellHash(slot.Key) & mask;
+        while (Counted(cells.Slots[at].Cell)) at = (at + 1) & mask;
+        cells.Slots[at] = slot;
+    }
+}
+
+// A slot in use has counted an object, so a count of 0 marks an empty one.
+MapCell& ReportTally::CellOf(FacetTally& cells, uint64_t key) {
+    if ((cells.Used + 1) * 2 > cells.Slots.size()) Grow(cells);
+    const size_t mask = cells.Slots.size() - 1;
+    size_t at = CellHash(key) & mask;
+    for (;; at = (at + 1) & mask) {
+        CellSlot& slot = cells.Slots[at];
+        if (!Counted(slot.Cell)) {
+            slot.Key = key;
+            ++cells.Used;
+            return slot.Cell;
+        }
+        if (slot.Key == key) return slot.Cell;
+    }
+}
 
 void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed,
                         bool withHolder) {
     RunReport& report = *report_;
     Add(report.Total, removed, withHolder);
-    auto code = report.Codes.find(itemCode);
-    if (code == report.Codes.end()) code = report.Codes.emplace(std::string(itemCode), ReportCounts{}).first;
-    Add(code->second, removed, withHolder);
-    if (!facetCounts_ || facet != lastFacet_) {
-        lastFacet_ = facet;
-        facetCounts_ = &report.Facets[facet];
-        facetMap_ = &report.Maps[facet];
-        grid_ = &grids_[facet];
+    Add(CodeCounts(itemCode), removed, withHolder);
+    if (detail_ == ReportDetail::Codes) return;
+    FacetTally& onFacet = FacetOf(facet);
+    Add(onFacet.Counts, removed, withHolder);
+    if (detail_ == ReportDetail::Full) {
+        MapCell& cell = CellOf(onFacet, MapCellKeyOf(x, y));
+        ++(removed ? cell.Removed : cell.Kept);
     }
-    Add(*facetCounts_, removed, withHolder);
-    const uint64_t key = MapCellKeyOf(x, y);
-    MapCell* cell = grid_->At(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key));
-    if (cell == nullptr) cell = &facetMap_->Cells[key];
-    ++(removed ? cell->Removed : cell->Kept);
     if (!removed) return;
     // Bounds inclusive and never swapped, as the rectangle filter tests them.
     for (size_t i = 0; i < bounds_.size(); ++i) {
@@ -57,34 +118,20 @@ void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t
     }
 }
 
-void ReportTally::End() {
+void ReportTally::Finish() {
     if (!report_) return;
-    for (const auto& [facet, grid] : grids_) grid.AddTo(report_->Maps[facet]);
-    grids_.clear();
-    grid_ = nullptr;
-    facetCounts_ = nullptr;
-}
-
-// Cells below zero come out as large unsigned numbers and fall outside.
-MapCell* ReportTally::CellGrid::At(uint32_t column, uint32_t row) {
-    if (column >= kBlocks * kBlockSide || row >= kBlocks * kBlockSide) return nullptr;
-    std::unique_ptr<Block>& block = blocks_[(column / kBlockSide) * kBlocks + row / kBlockSide];
-    if (!block) block = std::make_unique<Block>();
-    return &(*block)[(column % kBlockSide) * kBlockSide + row % kBlockSide];
-}
-
-void ReportTally::CellGrid::AddTo(FacetMap& map) const {
-    for (uint32_t b = 0; b < blocks_.size(); ++b) {
-        if (!blocks_[b]) continue;
-        const uint32_t firstColumn = b / kBlocks * kBlockSide;
-        const uint32_t firstRow = b % kBlocks * kBlockSide;
-        for (uint32_t i = 0; i < kBlockSide * kBlockSide; ++i) {
-            const MapCell& counted = (*blocks_[b])[i];
-            if (counted.Kept == 0 && counted.Removed == 0) continue;
-            const uint64_t key = (uint64_t{firstColumn + i / kBlockSide} << 32) | (firstRow + i % kBlockSide);
-            map.Cells[key] = counted;
+    for (auto& [code, counts] : codes_) report_->Codes.emplace(std::move(code), counts);
+    for (const FacetTally& facet : facets_) {
+        report_->Facets[facet.Facet] = facet.Counts;
+        if (detail_ != ReportDetail::Full) continue;
+        FacetMap& map = report_->Maps[facet.Facet];
+        map.Cells.reserve(facet.Used);
+        for (const CellSlot& slot : facet.Slots) {
+            if (Counted(slot.Cell)) map.Cells.emplace(slot.Key, slot.Cell);
         }
     }
+    codes_.clear();
+    facets_.clear();
 }
 
 }  // namespace scrubwell

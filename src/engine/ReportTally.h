@@ -2,12 +2,16 @@
 // Counts a run's decisions into a RunReport: every loop of the run that
 // decides an object calls Count once for it, so each counting rule is
 // written here only. Without a report the loops skip the call.
+//
+// The counts per code and per map cell are kept in flat tables while the
+// run goes, at a cost of a probe or two per object, and handed to the
+// report when it ends.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FilterTables.h"
@@ -18,45 +22,54 @@ namespace scrubwell {
 class ReportTally {
 public:
     // Empties 'report' (null: nothing is counted) and names its rectangles
-    // after the list the run starts with.
-    void Begin(RunReport* report, const RectangleTable& rectangles);
+    // after the list the run starts with; the parts 'detail' leaves out stay
+    // empty.
+    void Begin(RunReport* report, const RectangleTable& rectangles, ReportDetail detail);
     bool Counting() const { return report_ != nullptr; }
+    // Whether Count looks at the position it is given.
+    bool NeedsPlaces() const { return report_ != nullptr && detail_ != ReportDetail::Codes; }
     // One object's decision, at the position it was judged by (its top
     // holder's when contents follow).
     void Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed, bool withHolder);
-    // Puts the cells counted so far into the report's maps; every run calls
-    // it as it ends, however it ends.
-    void End();
+    // Hands the codes and cells counted to the report; due when the run ends.
+    void Finish();
 
 private:
-    // The cells of the usual map area, in blocks made on first use: a cell
-    // costs one step into a block near the last, where a hash table of
-    // every cell costs a miss of the cache or two. Cells outside the area
-    // go straight to the report's map.
-    class CellGrid {
-    public:
-        static constexpr uint32_t kBlockSide = 64;  // cells
-        static constexpr uint32_t kBlocks = 32;     // a side: 2048 cells, 16384 tiles
-        // Null outside the area.
-        MapCell* At(uint32_t column, uint32_t row);
-        void AddTo(FacetMap& map) const;
-
-    private:
-        using Block = std::array<MapCell, kBlockSide * kBlockSide>;
-        std::vector<std::unique_ptr<Block>> blocks_ = std::vector<std::unique_ptr<Block>>(kBlocks * kBlocks);
-    };
-
     struct Bounds {
         int32_t X1, Y1, X2, Y2;
     };
+    // Open addressing over a power of two of slots, at most half full.
+    struct CellSlot {
+        uint64_t Key;
+        MapCell Cell;  // an empty slot has no count
+    };
+    struct FacetTally {
+        int32_t Facet = 0;
+        ReportCounts Counts;
+        std::vector<CellSlot> Slots;
+        size_t Used = 0;
+    };
+    ReportCounts& CodeCounts(std::string_view code);
+    // Facets 0 to 7, which nearly every object is on, are found at once.
+    FacetTally& FacetOf(int32_t facet) {
+        if (static_cast<uint32_t>(facet) < kQuickFacets && quickFacets_[facet] != 0) {
+            return facets_[quickFacets_[facet] - 1];
+        }
+        return AddOrFindFacet(facet);
+    }
+    FacetTally& AddOrFindFacet(int32_t facet);
+    static MapCell& CellOf(FacetTally& facet, uint64_t key);
+    static void Grow(FacetTally& facet);
+
     RunReport* report_ = nullptr;
     std::vector<Bounds> bounds_;  // one per report rectangle, in list order
-    // Objects come in runs of one facet.
-    int32_t lastFacet_ = 0;
-    ReportCounts* facetCounts_ = nullptr;
-    FacetMap* facetMap_ = nullptr;
-    std::map<int32_t, CellGrid> grids_;
-    CellGrid* grid_ = nullptr;
+    std::vector<std::pair<std::string, ReportCounts>> codes_;
+    std::vector<uint32_t> codeSlots_;  // 1 + index into codes_, 0: empty
+    ReportDetail detail_ = ReportDetail::Full;
+    // Few: a world has a handful of facets.
+    std::vector<FacetTally> facets_;
+    static constexpr uint32_t kQuickFacets = 8;
+    uint32_t quickFacets_[kQuickFacets] = {};  // 1 + index into facets_, 0: none yet
 };
 
 }  // namespace scrubwell

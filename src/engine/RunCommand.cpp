@@ -55,8 +55,9 @@ RunOutcome Refuse(RunCommandHost& host, Refusal refusal) {
 RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTables& filters, RunCommandHost& host) {
     if (run.Running()) return RunOutcome::Refused;
     host.SetIdleFlag(false);
-    if (request.InputFileName.empty() || (request.OutputFileName.empty() && !request.DryRun)) {
-        host.ShowRefusal(Refusal::NoFiles);
+    const bool namesMissing = request.InputFileName.empty() || (request.OutputFileName.empty() && !request.DryRun);
+    if (namesMissing) host.ShowRefusal(Refusal::NoFiles);
+    if (namesMissing || !host.AcceptsInput(request.InputFileName)) {
         host.SetIdleFlag(true);
         return RunOutcome::Refused;
     }

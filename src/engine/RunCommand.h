@@ -49,6 +49,12 @@ public:
     virtual void FocusFacetText() {}
     // Empties the status log before the summary.
     virtual void ClearStatus() {}
+    // Whether the run may open this input. A host that refuses one tells the
+    // user itself; the command then ends as it does without file names.
+    virtual bool AcceptsInput(const std::string& inputFileName) {
+        (void)inputFileName;
+        return true;
+    }
 };
 
 // The summary lines, in the order they are appended.

@@ -59,6 +59,13 @@ struct CodeHash {
     size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
 };
 
+// How much of the report a run counts; each part costs the run a little.
+enum class ReportDetail {
+    Codes,         // Codes and Total only: no positions are needed
+    WithoutMaps,   // all but Maps
+    Full,
+};
+
 struct RunReport {
     std::unordered_map<std::string, ReportCounts, CodeHash, std::equal_to<>> Codes;
     std::vector<RectangleCount> Rectangles;  // in list order

@@ -37,6 +37,15 @@ struct Identity {
 
 // An existing file for reading from its start, in binary; a folder is refused.
 ErrorCode OpenForReading(const std::string& path, Handle& handle, Identity& identity);
+// The same for a thread that must never wait: a named pipe with no writer
+// does not hold the open up, as it would above. Reading what this opened
+// could still wait unless it is Regular; such a thread reads nothing else.
+ErrorCode OpenForReadingAtOnce(const std::string& path, Handle& handle, Identity& identity);
+
+// What a path names, told without opening it (opening a named pipe to read
+// waits for a writer).
+enum class FileKind { Missing, Regular, Folder, Pipe, Socket, Device };
+FileKind KindOfPath(const std::string& path);
 // Creates the file when it is missing, and leaves what it holds: the caller
 // empties it (EmptyOpenedFile) once it knows the file may be written.
 ErrorCode OpenForWriting(const std::string& path, Handle& handle, Identity& identity);

@@ -45,6 +45,24 @@ ErrorCode OpenForReading(const std::string& path, Handle& handle, Identity& iden
     return error;
 }
 
+// O_NONBLOCK changes nothing for a regular file, and keeps a pipe's open
+// (and any read of it) from waiting.
+ErrorCode OpenForReadingAtOnce(const std::string& path, Handle& handle, Identity& identity) {
+    ErrorCode error = OpenAndIdentify(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, handle, identity, true);
+    if (error == 0) ::posix_fadvise(static_cast<int>(handle), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return error;
+}
+
+FileKind KindOfPath(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
+    if (S_ISREG(info.st_mode)) return FileKind::Regular;
+    if (S_ISDIR(info.st_mode)) return FileKind::Folder;
+    if (S_ISFIFO(info.st_mode)) return FileKind::Pipe;
+    if (S_ISSOCK(info.st_mode)) return FileKind::Socket;
+    return FileKind::Device;
+}
+
 ErrorCode OpenForWriting(const std::string& path, Handle& handle, Identity& identity) {
     return OpenAndIdentify(path, O_WRONLY | O_CREAT | O_CLOEXEC, handle, identity, false);
 }

@@ -77,6 +77,12 @@ ErrorCode OpenForReading(const std::string& path, Handle& handle, Identity& iden
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, handle, identity);
 }
 
+// Opening a named pipe here never waits: with no free instance it fails at
+// once (ERROR_PIPE_BUSY).
+ErrorCode OpenForReadingAtOnce(const std::string& path, Handle& handle, Identity& identity) {
+    return OpenForReading(path, handle, identity);
+}
+
 // Others may read the file while it is written, but not write it too.
 ErrorCode OpenForWriting(const std::string& path, Handle& handle, Identity& identity) {
     return OpenAndIdentify(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, handle,
@@ -95,6 +101,29 @@ Identity IdentityOfPath(const std::string& path) {
     IdentityOfHandle(file, identity);
     ::CloseHandle(file);
     return identity;
+}
+
+// Asked of a handle opened for no access at all, which reads nothing.
+FileKind KindOfPath(const std::string& path) {
+    std::wstring wide = WideName(path);
+    if (wide.empty()) return FileKind::Missing;
+    HANDLE file = ::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FileKind::Missing;
+    FileKind kind = FileKind::Device;
+    switch (::GetFileType(file)) {
+        case FILE_TYPE_PIPE: kind = FileKind::Pipe; break;
+        case FILE_TYPE_DISK: {
+            BY_HANDLE_FILE_INFORMATION info{};
+            const bool folder = ::GetFileInformationByHandle(file, &info) &&
+                                (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            kind = folder ? FileKind::Folder : FileKind::Regular;
+            break;
+        }
+        default: break;
+    }
+    ::CloseHandle(file);
+    return kind;
 }
 
 namespace {

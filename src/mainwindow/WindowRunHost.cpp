@@ -1,16 +1,22 @@
 #include "WindowRunHost.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
 #include <chrono>
+#include <optional>
 
 #include "StatusTextBox.h"
+#include "SystemFile.h"
 
 namespace scrubwell::gui {
 
 WindowRunHost::WindowRunHost(ProgramState& state, const Platform& platform, const RunControls& controls)
-    : state_(state), platform_(platform), controls_(controls) {}
+    : state_(state), platform_(platform), controls_(controls) {
+    GiveAltH();
+}
 
 void WindowRunHost::AppendStatus(std::string_view text) { state_.AppendStatus(text); }
 
@@ -22,12 +28,32 @@ void WindowRunHost::SetEditorEnabled(bool enabled) {
     controls_.RunMenu->setEnabled(enabled);
 }
 
+// "&Run" is disabled as a run starts and the focus would pass on to "E&xit",
+// where one press of Space ends the program; it goes to "&Halt" instead,
+// and back to "&Run" when the run ends.
 void WindowRunHost::SetHaltEnabled(bool enabled) {
+    const bool haltHadFocus = controls_.Window->focusWidget() == controls_.Halt;
     controls_.Halt->setEnabled(enabled);
-    controls_.HelpMenu->setTitle(enabled ? kHelpMenuTitleDuringRun : kHelpMenuTitle);
+    if (enabled) {
+        controls_.Halt->setFocus(Qt::OtherFocusReason);
+    } else if (haltHadFocus && controls_.Run->isEnabled()) {
+        controls_.Run->setFocus(Qt::OtherFocusReason);
+    }
+    GiveAltH();
 }
 
-void WindowRunHost::SetIdleFlag(bool idle) { state_.IdleFlag = idle ? kTrue : kFalse; }
+void WindowRunHost::SetIdleFlag(bool idle) {
+    state_.IdleFlag = idle ? kTrue : kFalse;
+    GiveAltH();
+}
+
+// The button keeps its caption and its underlined H; only its key is taken
+// away while the menu owns it.
+void WindowRunHost::GiveAltH() {
+    const bool haltOwnsKey = controls_.Halt->isEnabled() && state_.IdleFlag == kFalse;
+    controls_.Halt->setShortcut(haltOwnsKey ? QKeySequence::mnemonic(controls_.Halt->text()) : QKeySequence());
+    controls_.HelpMenu->setTitle(haltOwnsKey ? kHelpMenuTitleDuringRun : kHelpMenuTitle);
+}
 
 double WindowRunHost::ClockSeconds() {
     using Seconds = std::chrono::duration<double>;
@@ -47,5 +73,39 @@ void WindowRunHost::ShowRefusal(Refusal refusal) {
 void WindowRunHost::FocusFacetText() { controls_.FacetText->setFocus(Qt::OtherFocusReason); }
 
 void WindowRunHost::ClearStatus() { controls_.Status->SetText(QString()); }
+
+namespace {
+
+// What the input is instead of a file, or nothing when it may be opened (a
+// missing file or a folder fails in the run's own open, as before).
+std::optional<QString> NotAFileText(systemfile::FileKind kind) {
+    using systemfile::FileKind;
+    switch (kind) {
+        case FileKind::Pipe: return QStringLiteral("a named pipe");
+        case FileKind::Socket: return QStringLiteral("a socket");
+        case FileKind::Device: return QStringLiteral("a device");
+        case FileKind::Missing:
+        case FileKind::Regular:
+        case FileKind::Folder: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool WindowRunHost::AcceptsInput(const std::string& inputFileName) {
+    const systemfile::FileKind kind = systemfile::KindOfPath(inputFileName);
+    const std::optional<QString> what = NotAFileText(kind);
+    if (!what) return true;
+    MessageRequest request;
+    request.Text = QStringLiteral("The file to read, %1, is %2: the window reads only files on a disk.")
+                       .arg(FromEngineText(inputFileName), *what);
+    if (kind == systemfile::FileKind::Pipe) request.Text += QStringLiteral(" Read a pipe with scrubwell-batch.");
+    request.Title = QStringLiteral("Not a File");
+    request.Icon = MessageIcon::Information;
+    request.Buttons = MessageButtons::Ok;
+    platform_.MessageBoxes.Show(controls_.Window, request);
+    return false;
+}
 
 }  // namespace scrubwell::gui

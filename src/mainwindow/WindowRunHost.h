@@ -9,6 +9,7 @@
 #include "ProgramState.h"
 #include "RunCommand.h"
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 class QWidget;
@@ -18,7 +19,8 @@ namespace scrubwell::gui {
 class StatusTextBox;
 
 // "&Halt" and the Help menu share Alt+H; two owners of one key only take
-// turns at the focus, so while a run works the menu gives the key up.
+// turns at the focus, so the key is the button's while a run works and the
+// menu's while none does (also at start-up, when the button is enabled).
 inline const QString kHelpMenuTitle = QStringLiteral("&Help");
 inline const QString kHelpMenuTitleDuringRun = QStringLiteral("Help");
 
@@ -26,7 +28,7 @@ inline const QString kHelpMenuTitleDuringRun = QStringLiteral("Help");
 struct RunControls {
     QWidget* Window = nullptr;
     QWidget* Editor = nullptr;   // cmdEditor
-    QWidget* Halt = nullptr;     // cmdHalt
+    QAbstractButton* Halt = nullptr;  // cmdHalt
     QWidget* Run = nullptr;      // cmdRun
     QAction* RunMenu = nullptr;  // mnuRun
     QMenu* HelpMenu = nullptr;   // mnuHelpRoot
@@ -43,15 +45,20 @@ public:
     // "&Run" and its menu entry follow the editor button: a second run inside
     // the first has no meaning.
     void SetEditorEnabled(bool enabled) override;
-    // Alt+H belongs to "&Halt" while it is enabled for a run.
     void SetHaltEnabled(bool enabled) override;
     void SetIdleFlag(bool idle) override;
     double ClockSeconds() override;
     void ShowRefusal(Refusal refusal) override;
     void FocusFacetText() override;
     void ClearStatus() override;
+    // Only a file on a disk: the window's one thread would wait in the open
+    // of a named pipe until something wrote to it, and in every read after.
+    bool AcceptsInput(const std::string& inputFileName) override;
 
 private:
+    // Alt+H goes to "&Halt" only while it is enabled for a run going on.
+    void GiveAltH();
+
     ProgramState& state_;
     Platform platform_;
     RunControls controls_;

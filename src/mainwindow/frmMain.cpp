@@ -117,12 +117,20 @@ void frmMain::cmdRun_Click() {
 // The timer refreshes the count only now and then, and not at all once the
 // run is over; the label is brought to the final count here. A halted output
 // looks like a whole world but for its missing "[EOF]", so the log says so.
+// The label counts every object the run went through, the output only the
+// kept ones: the log names the label's count and how it splits, or the two
+// would read as two answers to one question.
 void frmMain::ShowRunEnd(RunOutcome outcome) {
     if (outcome == RunOutcome::Refused || outcome == RunOutcome::Abandoned) return;
-    state_.SetInfoLine(ProgressLine(run_->EndedProcessedCount()));
+    const auto processed = run_->EndedProcessedCount();
+    state_.SetInfoLine(ProgressLine(processed));
     if (outcome != RunOutcome::Halted) return;
-    state_.AppendStatus(QStringLiteral("The output stops at the halt: it holds %1 objects and no [EOF].")
-                            .arg(run_->WrittenCount()));
+    const auto kept = run_->WrittenCount();
+    state_.AppendStatus(
+        QStringLiteral("The output stops at the halt, after %1 objects: %2 removed, %3 kept, and no [EOF].")
+            .arg(processed)
+            .arg(processed - kept)
+            .arg(kept));
 }
 
 void frmMain::mnuRun_Click() { cmdRun_Click(); }
@@ -132,13 +140,26 @@ void frmMain::cmdHalt_Click() {
     run_->HaltRequested = true;
 }
 
-void frmMain::EndProgram() {
-    if (ending_) return;
+// Ending in the middle of a run leaves a cut output, so the user is asked;
+// while the box is open the run waits where it let events in.
+bool frmMain::StopRunToExit() {
+    MessageRequest request;
+    request.Text = QStringLiteral("A run is going on. Stop it and exit?");
+    request.Title = QStringLiteral("Scrubwell");
+    request.Icon = MessageIcon::Question;
+    request.Buttons = MessageButtons::YesNo;
+    return platform_.MessageBoxes.Show(this, request) == MessageAnswer::Yes;
+}
+
+bool frmMain::EndProgram() {
+    if (ending_) return true;
+    if (run_->Running() && !StopRunToExit()) return false;
     ending_ = true;
     // A run in progress stops where it is; the files keep what was written.
     if (run_->Running()) run_->Abandon();
     state_.Engine.Files.CloseAll();
     platform_.ProgramEnd.EndProgram();
+    return true;
 }
 
 void frmMain::cmdExit_Click() { EndProgram(); }
@@ -146,8 +167,11 @@ void frmMain::cmdExit_Click() { EndProgram(); }
 void frmMain::mnuExit_Click() { cmdExit_Click(); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    EndProgram();
-    event->accept();
+    if (EndProgram()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void frmMain::cmdEditor_Click() {

@@ -75,8 +75,8 @@ public slots:
     void Timer1_Timer();
 
 protected:
-    // Closing through the frame ends the program as "E&xit" does, also
-    // during a run.
+    // Closing through the frame ends the program as "E&xit" does; during a
+    // run both ask first.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -91,7 +91,9 @@ private:
     // Stores a chosen name in ownChoice; false for a cancel.
     bool KeepChoice(const QString& chosen, QString& ownChoice);
     void ShowLoadedFileNames();
-    void EndProgram();
+    // False when the user chose to let a run go on.
+    bool EndProgram();
+    bool StopRunToExit();
     void ShowRunEnd(RunOutcome outcome);
     // Runs the Run command with the engine counting into a report, which
     // 'report' receives with the rectangles the run began with when it completes.

@@ -9,11 +9,11 @@ class QWidget;
 namespace scrubwell::gui {
 
 enum class MessageIcon { Information, Question, Error };
-enum class MessageButtons { Ok, YesNoCancel };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // The style value the program speaks of: 64 information + OK, 16 error + OK,
-// 35 question + Yes/No/Cancel.
+// 35 question + Yes/No/Cancel, 36 question + Yes/No.
 int MessageStyle(MessageIcon icon, MessageButtons buttons);
 
 struct MessageRequest {
@@ -27,7 +27,8 @@ struct MessageRequest {
 class MessageBoxSeam {
 public:
     virtual ~MessageBoxSeam() = default;
-    // A box closed without a button answers Cancel (Ok for an OK-only box).
+    // A box closed without a button answers Cancel (Ok for an OK-only box,
+    // No for a Yes/No box).
     virtual MessageAnswer Show(QWidget* parent, const MessageRequest& request) = 0;
 };
 

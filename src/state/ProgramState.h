@@ -21,6 +21,10 @@ constexpr Boolean16 kFalse = 0;
 
 class ProgramState : public StatusSink {
 public:
+    // Every file the window opens is opened on its one thread, which must
+    // never wait on a pipe.
+    ProgramState() { Engine.Files.SetNeverWait(true); }
+
     QString InputFileName;
     QString OutputFileName;
     // Where a run also writes the objects it removes; empty: nowhere.

@@ -139,7 +139,7 @@ protected:
 TEST_F(HelpWindowTest, ShowsTheHelpTextReadOnlyWithTheFocus) {
     Open();
     EXPECT_EQ(help->objectName(), QStringLiteral("frmHelp"));
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("Help!  I'm lost in a sea of retarded llamas!"));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Help!  I'm lost in a sea of llamas!"));
     EXPECT_EQ(help->size(), QSize(326, 319));
     EXPECT_EQ(help->minimumSize(), help->maximumSize());
     auto* text = Find<QPlainTextEdit>("Text1");

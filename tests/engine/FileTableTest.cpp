@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EngineFixtures.h"
+#include "StuckOpenRescue.h"
 #include "fileHandler.h"
 
 namespace scrubwell {
@@ -273,6 +274,33 @@ TEST_F(FileTableTest, UnreadableOrUnwritableFileGives75) {
     EXPECT_EQ(write.failure().Number, kPathFileAccessError);
     ::chmod(dir.File("locked").c_str(), 0600);
     EXPECT_EQ(ReadBytes(dir.File("locked")), "keep\r\n");
+}
+#endif
+
+#ifndef _WIN32
+// A table that must never wait opens a named pipe without waiting for a
+// writer and refuses it before any read; a file on a disk it reads as ever.
+TEST_F(FileTableTest, NeverWaitRefusesAPipeAtOnceAndReadsAFile) {
+    using namespace std::chrono_literals;
+    const std::string pipe = dir.File("pipe");
+    testing::StuckOpenRescue rescue(pipe, 2000ms);
+    ASSERT_TRUE(rescue.Made());
+    WriteBytes(dir.File("file"), "a\r\nb\r\n");
+    files.SetNeverWait(true);
+
+    Result<int32_t> refused = files.OpenForRead(pipe);
+
+    EXPECT_FALSE(rescue.Rescued()) << "the open waited for a writer";
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.failure().Number, kPathFileAccessError);
+    EXPECT_EQ(refused.failure().Description,
+              "Path/File access error: " + pipe +
+                  " is a pipe or a device, not a file on a disk; reading it could hold the window up "
+                  "(scrubwell-batch reads pipes)");
+    EXPECT_FALSE(testing::AnyFileOpen(files));
+    Result<int32_t> opened = files.OpenForRead(dir.File("file"));
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(ReadAllLines(files, opened.value()), (std::vector<std::string>{"a", "b"}));
 }
 #endif
 

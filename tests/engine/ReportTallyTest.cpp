@@ -1,6 +1,6 @@
-// The report's map cells, wherever a position lies: inside the area counted
-// in blocks, on its edges, below zero and far beyond it; each cell must
-// come out of End as counted, and a new run starts from nothing.
+// The report's map cells, wherever a position lies: near zero, on the
+// edges of a wide map, below zero and far beyond; each cell must come out
+// of Finish as counted, and a new run starts from nothing.
 
 #include <gtest/gtest.h>
 
@@ -22,18 +22,18 @@ TEST(ReportTallyTest, EveryCellComesOutAsCountedWhereverItLies) {
     RunReport report;
     std::map<int32_t, FacetMap> expected;
     ReportTally tally;
-    tally.Begin(&report, RectangleTable{});
+    tally.Begin(&report, RectangleTable{}, ReportDetail::Full);
     for (const Place& place : places) {
         tally.Count("i_torch", place.X, place.Y, place.Facet, place.Removed, false);
         MapCell& cell = expected[place.Facet].Cells[MapCellKeyOf(place.X, place.Y)];
         ++(place.Removed ? cell.Removed : cell.Kept);
     }
-    tally.End();
+    tally.Finish();
     EXPECT_EQ(report.Maps, expected);
 
-    tally.Begin(&report, RectangleTable{});
+    tally.Begin(&report, RectangleTable{}, ReportDetail::Full);
     tally.Count("i_torch", 1, 1, 0, false, false);
-    tally.End();
+    tally.Finish();
     ASSERT_EQ(report.Maps.size(), 1u);
     EXPECT_EQ(report.Maps.at(0).Cells, (std::unordered_map<uint64_t, MapCell>{{MapCellKeyOf(1, 1), MapCell{1, 0}}}));
 }

@@ -134,6 +134,16 @@ TEST_P(RunReportTest, EveryReaderOfTheRunCountsAlike) {
     if (GetParam().ContentsFollow) {
         EXPECT_GT(run.BlocksReadAhead(), 0);
     }
+    // Less detail leaves parts out and counts the rest alike.
+    run.SetReport(&report, ReportDetail::WithoutMaps);
+    RunReport withoutMaps = plain;
+    withoutMaps.Maps.clear();
+    EXPECT_EQ(RunWith(true, 2), withoutMaps);
+    run.SetReport(&report, ReportDetail::Codes);
+    RunReport codes;
+    codes.Codes = plain.Codes;
+    codes.Total = plain.Total;
+    EXPECT_EQ(RunWith(true, 2), codes);
     // Counting costs nothing of the output.
     run.SetReport(nullptr);
     RunWith(true, 0);

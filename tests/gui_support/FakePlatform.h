@@ -21,14 +21,24 @@ public:
     MessageAnswer Show(QWidget*, const MessageRequest& request) override {
         Asked.push_back(request);
         if (OnShow) OnShow(request);
-        if (Answers.empty()) return request.Buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+        if (Answers.empty()) return Unscripted(request.Buttons);
         MessageAnswer answer = Answers.front();
         Answers.pop_front();
         return answer;
     }
-    std::deque<MessageAnswer> Answers;  // unscripted: OK, or Cancel for a question
+    std::deque<MessageAnswer> Answers;  // unscripted: as a box closed without a button answers
     std::vector<MessageRequest> Asked;
     std::function<void(const MessageRequest&)> OnShow;
+
+private:
+    static MessageAnswer Unscripted(MessageButtons buttons) {
+        switch (buttons) {
+            case MessageButtons::Ok: return MessageAnswer::Ok;
+            case MessageButtons::YesNo: return MessageAnswer::No;
+            case MessageButtons::YesNoCancel: break;
+        }
+        return MessageAnswer::Cancel;
+    }
 };
 
 class FakeFileDialogs : public FileDialogSeam {

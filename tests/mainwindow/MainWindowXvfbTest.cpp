@@ -125,6 +125,7 @@ TEST(MainWindowOnX11, ExitDuringARunEndsTheEventLoopWithTheOutputWholeSoFar) {
     // The one-pass run, so that Exit comes while objects are being written.
     window.findChild<QAction*>(QStringLiteral("mnuContentsFollow"))->trigger();
 
+    boxes.Answers = {MessageAnswer::Yes};  // to "Stop it and exit?"
     int32_t processedAtExit = -1;
     QTimer::singleShot(0, &window, [&] {
         // Queued while the run works; only the run's event pump can deliver it.
@@ -139,6 +140,7 @@ TEST(MainWindowOnX11, ExitDuringARunEndsTheEventLoopWithTheOutputWholeSoFar) {
     ASSERT_GT(processedAtExit, 0) << "the run ended before Exit came";
     ASSERT_LT(processedAtExit, 1000000);
     EXPECT_EQ(window.LastRunOutcome(), RunOutcome::Abandoned);
+    EXPECT_EQ(boxes.Asked.size(), 1u);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(files::ReadBytes(output),
               world.Output(static_cast<size_t>(processedAtExit), [&](size_t i) { return world.Codes[i] == "i_gold"; },

@@ -99,12 +99,49 @@ TEST_F(WindowRunTest, HaltDuringRunStopsWithoutStatisticsAndClosesTheFiles) {
     int kept = 0;
     for (size_t i = 0; i < 501; ++i) kept += IsGold(i) ? 0 : 1;
     EXPECT_EQ(Messages().mid(0, 3),
-              QStringList({QStringLiteral("The output stops at the halt: it holds %1 objects and no [EOF].").arg(kept),
+              QStringList({QStringLiteral("The output stops at the halt, after 501 objects: %1 removed, %2 kept, "
+                                          "and no [EOF].")
+                               .arg(501 - kept)
+                               .arg(kept),
                            "Halt command issued.", "Processing file..."}));
     EXPECT_EQ(Messages().mid(3), kSummary);
     EXPECT_EQ(InfoLine(), QStringLiteral("Processed  501 objects."));
     ExpectIdleWindow();
 }
+
+// The label counts the objects the run went through, the output holds the
+// kept ones; after a halt the log names both, and the label's count is the
+// one it names. With contents following, the halt comes in the second pass.
+class HaltCountTest : public WindowRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HaltCountTest, LogAndLabelTellOneCountAfterAHalt) {
+    Prepare(GetParam());
+    bool halted = false;
+    platform.EventPump.OnPump = [&] {
+        window->Timer1_Timer();
+        if (halted || Processed() != 1234) return;
+        halted = true;
+        Find<QPushButton>("cmdHalt")->click();
+    };
+
+    Find<QPushButton>("cmdRun")->click();
+
+    ASSERT_EQ(LastOutcome(), RunOutcome::Halted);
+    const std::string output = Output();
+    int64_t kept = 0;
+    for (size_t at = output.find("[WORLDITEM "); at != std::string::npos; at = output.find("[WORLDITEM ", at + 1)) ++kept;
+    int64_t removed = 0;
+    for (size_t i = 0; i < 1235; ++i) removed += IsGold(i) ? 1 : 0;
+    ASSERT_EQ(kept + removed, 1235) << "the halt takes the object in hand, then stops";
+    EXPECT_EQ(InfoLine(), QStringLiteral("Processed  1235 objects."));
+    EXPECT_EQ(Messages().first(), QStringLiteral("The output stops at the halt, after 1235 objects: %1 removed, %2 kept, "
+                                                 "and no [EOF].")
+                                      .arg(removed)
+                                      .arg(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowRun, HaltCountTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "SecondPass" : "OnePass"); });
 
 // "&Halt" and the "&Help" menu both answer Alt+H; during a run the key must
 // halt at the first press, not move the focus or open the menu.
@@ -132,6 +169,55 @@ TEST_F(WindowRunTest, AltHDuringARunHalts) {
     EXPECT_TRUE(Messages().contains(QStringLiteral("Halt command issued.")));
     EXPECT_FALSE(help->isVisible()) << "the menu stayed shut";
     EXPECT_EQ(help->title(), QStringLiteral("&Help")) << "the menu has its key back after the run";
+}
+
+// While no run is going on Alt+H is the Help menu's alone: at start-up, when
+// "&Halt" is enabled, as after a run, when it is not.
+class AltHWhileIdleTest : public WindowRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AltHWhileIdleTest, OpensTheHelpMenu) {
+    const bool afterARun = GetParam();
+    Prepare();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    if (afterARun) {
+        Find<QPushButton>("cmdRun")->click();
+        ASSERT_EQ(LastOutcome(), RunOutcome::Completed);
+    }
+    const QString logBefore = Log();
+    auto* help = Find<QMenu>("mnuHelpRoot");
+
+    QTest::keyClick(window.get(), Qt::Key_H, Qt::AltModifier);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 1000));
+    EXPECT_NE(window->focusWidget(), Find<QPushButton>("cmdHalt"));
+    help->close();
+    QTest::qWait(250);
+    EXPECT_EQ(Log(), logBefore) << "nothing was halted";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowRun, AltHWhileIdleTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "AfterARun" : "AtStartUp"); });
+
+// Run is disabled as the run starts; the focus must not fall to Exit, where
+// a press of Space would end the program in the middle of the run. The
+// second run is the one that met this: the first ended with Halt disabled.
+TEST_F(WindowRunTest, FocusIsOnHaltDuringARunAndBackOnRunAfterIt) {
+    Prepare();
+    auto* run = Find<QPushButton>("cmdRun");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        std::vector<QWidget*> focusDuringRun;
+        platform.EventPump.OnPump = [&] { focusDuringRun.push_back(window->focusWidget()); };
+        run->setFocus();
+        run->click();
+        ASSERT_EQ(LastOutcome(), RunOutcome::Completed) << attempt;
+        ASSERT_FALSE(focusDuringRun.empty());
+        for (QWidget* focused : focusDuringRun) {
+            ASSERT_EQ(focused, Find<QPushButton>("cmdHalt")) << "run " << attempt << ": focus on "
+                                                              << (focused ? focused->objectName().toStdString() : "nothing");
+        }
+        EXPECT_EQ(window->focusWidget(), run) << "run " << attempt;
+    }
 }
 
 TEST_F(WindowRunTest, HaltWhileIdleBelongsToNoRun) {
@@ -173,10 +259,20 @@ struct Ending {
     std::function<void(WindowRunTest&)> End;
 };
 
-class EndDuringRunTest : public WindowRunTest, public ::testing::WithParamInterface<Ending> {};
+class EndDuringRunTest : public WindowRunTest, public ::testing::WithParamInterface<Ending> {
+public:
+    void ExpectAskedToStopTheRun() const {
+        ASSERT_EQ(platform.MessageBoxes.Asked.size(), 1u);
+        const MessageRequest& asked = platform.MessageBoxes.Asked.front();
+        EXPECT_EQ(asked.Text, QStringLiteral("A run is going on. Stop it and exit?"));
+        EXPECT_EQ(asked.Icon, MessageIcon::Question);
+        EXPECT_EQ(asked.Buttons, MessageButtons::YesNo);
+    }
+};
 
 TEST_P(EndDuringRunTest, ProgramEndsWithTheOutputClosedAsFarAsWritten) {
     Prepare();
+    platform.MessageBoxes.Answers = {MessageAnswer::Yes};
     int32_t processedAtEnd = -1;
     int pumpsAfterEnd = 0;
     platform.EventPump.OnPump = [&] {
@@ -185,6 +281,7 @@ TEST_P(EndDuringRunTest, ProgramEndsWithTheOutputClosedAsFarAsWritten) {
         } else if (Processed() == 700) {
             processedAtEnd = Processed();
             GetParam().End(*this);
+            ExpectAskedToStopTheRun();
             EXPECT_EQ(platform.ProgramEnd.Ended, 1);
             EXPECT_EQ(Output(), world.Output(700, [&](size_t i) { return IsGold(i); }, false))
                 << "nothing buffered may be lost";
@@ -210,6 +307,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"WindowFrame", [](WindowRunTest& t) { t.window->close(); }}),
     [](const auto& info) { return std::string(info.param.Label); });
 
+// No leaves the run as it was: it goes on to the end and writes every object.
+TEST_P(EndDuringRunTest, NoToTheQuestionLetsTheRunGoOn) {
+    Prepare();
+    platform.MessageBoxes.Answers = {MessageAnswer::No};
+    bool asked = false;
+    platform.EventPump.OnPump = [&] {
+        if (asked || Processed() != 700) return;
+        asked = true;
+        GetParam().End(*this);
+        ExpectAskedToStopTheRun();
+    };
+
+    Find<QPushButton>("cmdRun")->click();
+
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(LastOutcome(), RunOutcome::Completed);
+    EXPECT_EQ(Output(), world.Output(kObjects, [&](size_t i) { return IsGold(i); }, true));
+    EXPECT_EQ(Messages().first(), QStringLiteral("Processed 3000 items."));
+    EXPECT_EQ(platform.ProgramEnd.Ended, 0);
+    EXPECT_TRUE(window->isVisible());
+    ExpectIdleWindow();
+}
+
 TEST_F(MainWindowTest, ExitWhileIdleClosesEveryOpenFileAndEndsTheProgram) {
     Open();
     const std::string held = folder.File("held open.txt");
@@ -219,6 +339,7 @@ TEST_F(MainWindowTest, ExitWhileIdleClosesEveryOpenFileAndEndsTheProgram) {
 
     Find<QPushButton>("cmdExit")->click();
 
+    EXPECT_TRUE(platform.MessageBoxes.Asked.empty()) << "nothing to ask while no run is going on";
     EXPECT_EQ(platform.ProgramEnd.Ended, 1);
     EXPECT_FALSE(state.Engine.Files.IsOpen(number.value()));
     EXPECT_EQ(files::ReadBytes(held), "kept\r\n");

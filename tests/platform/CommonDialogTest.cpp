@@ -50,7 +50,8 @@ TEST_P(MessageStyleTest, StyleValueOfIconAndButtons) {
 INSTANTIATE_TEST_SUITE_P(MessageBox, MessageStyleTest,
                          ::testing::Values(Style{MessageIcon::Information, MessageButtons::Ok, 64},
                                            Style{MessageIcon::Error, MessageButtons::Ok, 16},
-                                           Style{MessageIcon::Question, MessageButtons::YesNoCancel, 35}));
+                                           Style{MessageIcon::Question, MessageButtons::YesNoCancel, 35},
+                                           Style{MessageIcon::Question, MessageButtons::YesNo, 36}));
 
 }  // namespace
 }  // namespace scrubwell::gui

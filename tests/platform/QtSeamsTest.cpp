@@ -172,7 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
         BoxAnswer{"Escape", MessageButtons::YesNoCancel, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
                   MessageAnswer::Cancel},
         BoxAnswer{"ClosedBox", MessageButtons::YesNoCancel, [](QMessageBox& box) { box.close(); },
-                  MessageAnswer::Cancel}),
+                  MessageAnswer::Cancel},
+        BoxAnswer{"YesOfTwo", MessageButtons::YesNo, [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); },
+                  MessageAnswer::Yes},
+        BoxAnswer{"EscapeOfTwo", MessageButtons::YesNo, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+                  MessageAnswer::No},
+        BoxAnswer{"TwoButtonsOnly", MessageButtons::YesNo,
+                  [](QMessageBox& box) {
+                      EXPECT_EQ(box.button(QMessageBox::Cancel), nullptr);
+                      box.button(QMessageBox::No)->click();
+                  },
+                  MessageAnswer::No}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 TEST(QtModals, ShowModalReturnsWhenTheWindowCloses) {
