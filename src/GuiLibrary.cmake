@@ -1,6 +1,6 @@
 # The window side, one target per folder. Each links only the folders below
 # it, so an include that reaches upwards fails to build:
-#   platform, layout <- state <- editor, dialogs <- mainwindow <- app
+#   platform, layout <- state <- editor, dialogs, preview <- mainwindow <- app
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
@@ -11,6 +11,7 @@ add_subdirectory(layout)
 add_subdirectory(state)
 add_subdirectory(editor)
 add_subdirectory(dialogs)
+add_subdirectory(preview)
 add_subdirectory(mainwindow)
 
 # Everything a window test or the window benchmark needs, under one name.

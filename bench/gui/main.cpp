@@ -2,7 +2,8 @@
 // window's controls, file names and filter list from them, and runs the Run
 // command through the window on the offscreen platform with the real seams
 // (message boxes excepted). Exits 0 when the run completed, and as the batch
-// front end does otherwise.
+// front end does otherwise. With --preview first, "Pre&view" is timed
+// instead, until the preview window has drawn its map.
 
 #include <QAction>
 #include <QApplication>
@@ -10,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <string_view>
 #include <variant>
 
 #include "BatchOptions.h"
@@ -21,6 +24,7 @@
 #include "ExitCodes.h"
 #include "StatusTextBox.h"
 #include "frmMain.h"
+#include "frmPreview.h"
 
 namespace {
 
@@ -58,9 +62,25 @@ void PrintLog(const frmMain& window) {
     }
 }
 
+// From the click until the window shows the map of the first facet, drawn.
+void RunPreview(frmMain& window) {
+    window.mnuPreview_Click();
+    frmPreview* preview = window.Preview();
+    if (preview == nullptr) return;
+    preview->findChild<QTabWidget*>(QStringLiteral("tabPreview"))->setCurrentIndex(1);
+    QApplication::processEvents();
+    preview->repaint();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool preview = argc > 1 && std::string_view(argv[1]) == "--preview";
+    if (preview) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     // Parsed before Qt sees the arguments, exactly as scrubwell-batch parses them.
     auto parsed = scrubwell::batch::ParseBatchOptions(argc, argv);
     if (auto* usage = std::get_if<scrubwell::batch::UsageError>(&parsed)) {
@@ -104,9 +124,13 @@ int main(int argc, char** argv) {
 
     QElapsedTimer runTime;
     runTime.start();
-    window.cmdRun_Click();
+    if (preview) {
+        RunPreview(window);
+    } else {
+        window.cmdRun_Click();
+    }
     const double seconds = static_cast<double>(runTime.nsecsElapsed()) / 1e9;
     PrintLog(window);
-    std::fprintf(stderr, "scrubwell-gui-bench: the Run command took %.3f s\n", seconds);
+    std::fprintf(stderr, "scrubwell-gui-bench: the %s took %.3f s\n", preview ? "preview" : "Run command", seconds);
     return ExitCodeOf(window.LastRunOutcome());
 }

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Failure.h"
 
@@ -76,6 +78,18 @@ std::optional<bool> OptionBoolean(std::string_view text) {
     return nonZero;
 }
 
+// "width,height" in pixels, both above zero.
+std::optional<QSize> OptionSize(const std::string& text) {
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char(','));
+    if (parts.size() != 2) return std::nullopt;
+    bool widthRead = false;
+    bool heightRead = false;
+    const int width = parts[0].trimmed().toInt(&widthRead);
+    const int height = parts[1].trimmed().toInt(&heightRead);
+    if (!widthRead || !heightRead || width <= 0 || height <= 0) return std::nullopt;
+    return QSize(width, height);
+}
+
 std::string DisplayPath(const QString& path) { return ToEnginePath(path); }
 
 void ReportLoadFailure(ProgramState& state, int32_t number, const std::string& detail) {
@@ -128,6 +142,13 @@ void LoadOptions(ProgramState& state) {
     std::optional<bool> follow = OptionBoolean(*contentsFollow);
     if (!follow) return notBoolean(*contentsFollow);
     state.ContentsFollowOn = *follow ? kTrue : kFalse;
+
+    // Files written before the preview existed, or before it was first
+    // shown, end here. A size that does not read only costs the window its
+    // size, which is not worth a failure report.
+    std::optional<std::string> previewSize = lines.Next();
+    if (!previewSize) return;
+    if (std::optional<QSize> size = OptionSize(*previewSize)) state.PreviewSize = *size;
 }
 
 void SaveOptions(ProgramState& state) {
@@ -138,12 +159,16 @@ void SaveOptions(ProgramState& state) {
         state.ReportFailure(opened.failure(), FailingPart::OptionsSaving);
         return;
     }
-    const std::string lines[] = {
+    std::vector<std::string> lines = {
         state.TranslucencyOn == kTrue ? "True" : "False",
         ToEnginePath(state.InputFileName),
         ToEnginePath(state.OutputFileName),
         state.ContentsFollowOn == kFalse ? "0" : "-1",
     };
+    // Until the preview has been shown the file stays as earlier programs wrote it.
+    if (state.PreviewSize.isValid() && !state.PreviewSize.isEmpty()) {
+        lines.push_back(std::to_string(state.PreviewSize.width()) + "," + std::to_string(state.PreviewSize.height()));
+    }
     Status failed;
     for (const std::string& line : lines) {
         failed = out.WriteNextLine(line, opened.value());

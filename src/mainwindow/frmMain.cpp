@@ -71,6 +71,10 @@ void frmMain::ConnectEvents() {
     connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
     connect(mnuSaveRemoved, &QAction::triggered, this, &frmMain::mnuSaveRemoved_Click);
     connect(mnuRun, &QAction::triggered, this, &frmMain::mnuRun_Click);
+    connect(mnuPreview, &QAction::triggered, this, &frmMain::mnuPreview_Click);
+    connect(mnuLastReport, &QAction::triggered, this, &frmMain::mnuLastReport_Click);
+    // A preview is a run: it waits while one works, as "&Run" does.
+    connect(mnuRun, &QAction::enabledChanged, mnuPreview, &QAction::setEnabled);
     connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
     connect(mnuTranslucent, &QAction::triggered, this, &frmMain::mnuTranslucent_Click);
     connect(mnuContentsFollow, &QAction::triggered, this, &frmMain::mnuContentsFollow_Click);
@@ -107,8 +111,10 @@ RunRequest frmMain::ReadRunRequest() const {
 }
 
 void frmMain::cmdRun_Click() {
-    lastRunOutcome_ = ExecuteRunCommand(ReadRunRequest(), *run_, state_.Engine.Filters, *host_);
+    PreviewReport report;
+    lastRunOutcome_ = ReportedRun(ReadRunRequest(), report);
     ShowRunEnd(lastRunOutcome_);
+    if (lastRunOutcome_ == RunOutcome::Completed) KeepLastReport(std::move(report));
 }
 
 // The timer refreshes the count only now and then, and not at all once the

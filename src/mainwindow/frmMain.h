@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 #include "FileDialog.h"
 #include "FilterRun.h"
 #include "IdleChatter.h"
 #include "Platform.h"
+#include "PreviewReport.h"
 #include "ProgramState.h"
 #include "RunCommand.h"
 
@@ -29,6 +31,7 @@ namespace scrubwell::gui {
 
 class StatusTextBox;
 class WindowRunHost;
+class frmPreview;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -46,10 +49,14 @@ public:
     IdleChatter& Chatter() { return chatter_; }
     // What "&Run" would hand the engine now, from the controls and the state.
     RunRequest ReadRunRequest() const;
+    // The preview window, once "Pre&view" or "View the &Last Report" opened it.
+    frmPreview* Preview() const { return preview_; }
 
 public slots:
     void cmdRun_Click();
     void mnuRun_Click();
+    void mnuPreview_Click();
+    void mnuLastReport_Click();
     void cmdHalt_Click();
     void cmdExit_Click();
     void mnuExit_Click();
@@ -89,6 +96,11 @@ private:
     bool EndProgram();
     bool StopRunToExit();
     void ShowRunEnd(RunOutcome outcome);
+    // Runs the Run command with the engine counting into a report, which
+    // 'report' receives with the rectangles the run began with when it completes.
+    RunOutcome ReportedRun(const RunRequest& request, PreviewReport& report);
+    void KeepLastReport(PreviewReport report);
+    void ShowPreview(PreviewReport report);
 
     ProgramState& state_;
     Platform platform_;
@@ -101,6 +113,10 @@ private:
     std::unique_ptr<WindowRunHost> host_;
     std::unique_ptr<FilterRun> run_;
     RunOutcome lastRunOutcome_ = RunOutcome::Refused;
+    // What the engine counts into during a run; a completed run's is moved out.
+    RunReport runReport_;
+    std::optional<PreviewReport> lastReport_;
+    frmPreview* preview_ = nullptr;
     bool ending_ = false;
     // Shows TranslucencyOn once the command has been used, not before.
     bool translucencyChecked_ = false;
@@ -137,6 +153,8 @@ private:
     QAction* mnuSave = nullptr;
     QAction* mnuSaveRemoved = nullptr;
     QAction* mnuRun = nullptr;
+    QAction* mnuPreview = nullptr;
+    QAction* mnuLastReport = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuMiscRoot = nullptr;
     QAction* mnuTranslucent = nullptr;

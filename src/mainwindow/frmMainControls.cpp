@@ -133,6 +133,9 @@ void frmMain::BuildMenus() {
     mnuSaveRemoved = Entry(mnuFileRoot, "mnuSaveRemoved", QStringLiteral("Save R&emoved Objects As..."));
     Separator(mnuFileRoot, "mnuBreak003");
     mnuRun = Entry(mnuFileRoot, "mnuRun", QStringLiteral("&Run"));
+    mnuPreview = Entry(mnuFileRoot, "mnuPreview", QStringLiteral("Pre&view"));
+    mnuLastReport = Entry(mnuFileRoot, "mnuLastReport", QStringLiteral("View the &Last Report"));
+    mnuLastReport->setEnabled(false);  // until a run has completed
     Separator(mnuFileRoot, "mnuBreak01");
     mnuExit = Entry(mnuFileRoot, "mnuExit", QStringLiteral("E&xit"));
 

@@ -2,6 +2,7 @@
 // The program-wide state: one instance, made by main() and handed to every
 // window, so tests can make fresh ones.
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,8 @@ public:
     // Held objects (CONT=) are judged with their holder; the Run command
     // passes it on.
     Boolean16 ContentsFollowOn = kTrue;
+    // The preview window's last size; invalid until it has been shown.
+    QSize PreviewSize;
 
     // Files, ReadHandler, WriteHandler, and the filter list
     // (Filters.RectangleList, Filters.ItemList(), Filters.FacetNumber).

@@ -206,6 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {"mnuSaveRemoved", "Save R&emoved Objects As..."},
                                {"mnuBreak003", "-"},
                                {"mnuRun", "&Run"},
+                               {"mnuPreview", "Pre&view"},
+                               {"mnuLastReport", "View the &Last Report"},
                                {"mnuBreak01", "-"},
                                {"mnuExit", "E&xit"}}},
                       MenuRow{"mnuMiscRoot",

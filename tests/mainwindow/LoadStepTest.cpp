@@ -26,6 +26,7 @@ struct GoodOptions {
     const char* Input;
     const char* Output;
     Boolean16 ContentsFollow = kTrue;  // a file of three lines leaves it on
+    QSize PreviewSize{};               // unset in a file of four lines
 };
 
 class GoodOptionsTest : public MainWindowTest, public ::testing::WithParamInterface<GoodOptions> {};
@@ -48,6 +49,7 @@ TEST_P(GoodOptionsTest, SettingsAreLoadedAndTheNamesShown) {
     EXPECT_EQ(state.InputFileName, QString::fromUtf8(row.Input));
     EXPECT_EQ(state.OutputFileName, QString::fromUtf8(row.Output));
     EXPECT_EQ(state.ContentsFollowOn, row.ContentsFollow);
+    EXPECT_EQ(state.PreviewSize, row.PreviewSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodOptions{"ContentsFollowOff", "False\r\na\r\nb\r\n0\r\n", kFalse, "a", "b", kFalse},
         GoodOptions{"ContentsFollowOn", "True\r\na\r\nb\r\n-1\r\n", kTrue, "a", "b", kTrue},
         GoodOptions{"ContentsFollowAsWordWithoutEnd", "True\ra\rb\rFALSE", kTrue, "a", "b", kFalse},
-        GoodOptions{"ExtraLinesIgnored", "False\r\na\r\nb\r\n0\r\nyes\r\nmore\r\n", kFalse, "a", "b", kFalse}),
+        GoodOptions{"ExtraLinesIgnored", "False\r\na\r\nb\r\n0\r\nyes\r\nmore\r\n", kFalse, "a", "b", kFalse},
+        GoodOptions{"PreviewSize", "False\r\na\r\nb\r\n0\r\n800, 600\r\n9,9\r\n", kFalse, "a", "b", kFalse,
+                    QSize(800, 600)},
+        GoodOptions{"PreviewSizeUnreadable", "False\r\na\r\nb\r\n0\r\n0,600\r\n", kFalse, "a", "b", kFalse}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 struct BadOptions {

@@ -1,0 +1,42 @@
+// The report's map cells, wherever a position lies: near zero, on the
+// edges of a wide map, below zero and far beyond; each cell must come out
+// of Finish as counted, and a new run starts from nothing.
+
+#include <gtest/gtest.h>
+
+#include "ReportTally.h"
+
+namespace scrubwell {
+namespace {
+
+TEST(ReportTallyTest, EveryCellComesOutAsCountedWhereverItLies) {
+    struct Place {
+        int32_t X, Y, Facet;
+        bool Removed;
+    };
+    const Place places[] = {{0, 0, 0, false},          {7, 7, 0, true},           {8, 0, 0, false},
+                            {511, 513, 0, true},       {16383, 16383, 0, false},  {16384, 0, 0, true},
+                            {0, 16384, 0, false},      {-1, -1, 0, true},         {-9, 40, 0, false},
+                            {2000000000, 5, 0, true},  {100, 100, 3, false},      {100, 100, 3, true},
+                            {16383, 16383, 0, false},  {-2147483647, 1, 0, true}};
+    RunReport report;
+    std::map<int32_t, FacetMap> expected;
+    ReportTally tally;
+    tally.Begin(&report, RectangleTable{}, ReportDetail::Full);
+    for (const Place& place : places) {
+        tally.Count("i_torch", place.X, place.Y, place.Facet, place.Removed, false);
+        MapCell& cell = expected[place.Facet].Cells[MapCellKeyOf(place.X, place.Y)];
+        ++(place.Removed ? cell.Removed : cell.Kept);
+    }
+    tally.Finish();
+    EXPECT_EQ(report.Maps, expected);
+
+    tally.Begin(&report, RectangleTable{}, ReportDetail::Full);
+    tally.Count("i_torch", 1, 1, 0, false, false);
+    tally.Finish();
+    ASSERT_EQ(report.Maps.size(), 1u);
+    EXPECT_EQ(report.Maps.at(0).Cells, (std::unordered_map<uint64_t, MapCell>{{MapCellKeyOf(1, 1), MapCell{1, 0}}}));
+}
+
+}  // namespace
+}  // namespace scrubwell
