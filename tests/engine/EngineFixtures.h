@@ -48,6 +48,16 @@ inline bool HasLineStartingWith(const std::vector<std::string>& lines, std::stri
                        [start](const std::string& line) { return line.starts_with(start); });
 }
 
+// The one-character ID= values of the objects a world holds, in file order:
+// which of a fixture's lettered objects an output kept.
+inline std::string IdsIn(const std::string& world) {
+    std::string ids;
+    for (size_t at = world.find("\r\nID="); at != std::string::npos; at = world.find("\r\nID=", at + 1)) {
+        ids += world[at + 5];
+    }
+    return ids;
+}
+
 inline void SetItems(FilterTables& filters, std::initializer_list<FilterItem> items) {
     ItemTable& table = filters.MutableItemList();
     EmptyTable(table);

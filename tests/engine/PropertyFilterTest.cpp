@@ -136,14 +136,7 @@ void PrintTo(const RunCase& c, std::ostream* out) { *out << c.Name; }
 
 class PropertyRunTest : public RunFixture, public ::testing::WithParamInterface<RunCase> {
 protected:
-    std::string KeptIds() const {
-        std::string kept;
-        const std::string output = Output();
-        for (size_t at = output.find("\r\nID="); at != std::string::npos; at = output.find("\r\nID=", at + 1)) {
-            kept += output[at + 5];
-        }
-        return kept;
-    }
+    std::string KeptIds() const { return testing::IdsIn(Output()); }
 };
 
 TEST_P(PropertyRunTest, RemovesWhatEveryFilterThatIsOnSelects) {

@@ -49,14 +49,7 @@ void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.Name; }
 
 class SettingsBlockTest : public RunFixture, public ::testing::WithParamInterface<std::tuple<SettingsCase, bool>> {
 protected:
-    std::string KeptIds() const {
-        std::string kept;
-        const std::string output = Output();
-        for (size_t at = output.find("\r\nID="); at != std::string::npos; at = output.find("\r\nID=", at + 1)) {
-            kept += output[at + 5];
-        }
-        return kept;
-    }
+    std::string KeptIds() const { return testing::IdsIn(Output()); }
 };
 
 TEST_P(SettingsBlockTest, SettingsBlocksStayAndMoveNothing) {
