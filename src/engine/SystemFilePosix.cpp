@@ -195,7 +195,14 @@ ErrorCode CreateReplacement(const std::string& path, Replacement& replacement, H
         // not followed.
         ErrorCode error = OpenAndIdentify(replacement.TemporaryPath,
                                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, handle, identity, false);
-        if (error != EEXIST) return error;
+        if (error == EEXIST) continue;
+        // The file it replaces keeps its permissions (a server's group may
+        // read it), as it did when it was written in place.
+        struct stat previous {};
+        if (error == 0 && ::stat(replacement.FinalPath.c_str(), &previous) == 0 && S_ISREG(previous.st_mode)) {
+            ::fchmod(static_cast<int>(handle), previous.st_mode & 07777);
+        }
+        return error;
     }
     return EEXIST;
 }

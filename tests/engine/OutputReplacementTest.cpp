@@ -135,18 +135,26 @@ TEST_F(OutputReplacementTest, TheRemovedFileAsTheNewOutputByAnotherSpellingIsRef
 #ifndef _WIN32
 // The new file is made as any new file would be, and a link at the output's
 // name stays a link: the file it points to is the one replaced.
-TEST_F(OutputReplacementTest, ALinkStaysALinkAndTheNewFileHasTheUsualPermissions) {
+TEST_F(OutputReplacementTest, ALinkStaysALinkAndTheReplacedFileKeepsItsPermissions) {
     SetItems(engine.Filters, {{"Gold", "i_gold"}});
     WriteBytes(inputPath, World("P=4,4"));
     const std::string target = dir.File("target.scp");
     WriteBytes(target, kPreviousOutput);
+    const auto shared = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                        std::filesystem::perms::group_read;
+    std::filesystem::permissions(target, shared);
     std::filesystem::create_symlink(target, outputPath);
-    const std::string usual = dir.File("usual.scp");
-    WriteBytes(usual, "");
     ASSERT_EQ(run.RunFilter(kItemsEqual, inputPath, outputPath), RunOutcome::Completed);
     EXPECT_TRUE(std::filesystem::is_symlink(outputPath));
     EXPECT_EQ(ReadBytes(target), kKept);
-    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::status(usual).permissions());
+    EXPECT_EQ(std::filesystem::status(target).permissions(), shared);
+
+    // A new output gets what any new file gets.
+    const std::string usual = dir.File("usual.scp");
+    WriteBytes(usual, "");
+    const std::string fresh = dir.File("fresh.scp");
+    ASSERT_EQ(run.RunFilter(kItemsEqual, inputPath, fresh), RunOutcome::Completed);
+    EXPECT_EQ(std::filesystem::status(fresh).permissions(), std::filesystem::status(usual).permissions());
 }
 #endif
 
