@@ -37,6 +37,9 @@ public:
     void PumpEvents() override {
         if (++pumps_ == 2 && haltAtSecondPump_ && run_ != nullptr) run_->HaltRequested = true;
     }
+    // A halt must fall at the same object with and without reading ahead,
+    // whatever the threads' speed.
+    void PumpEventsWhileWaiting() override {}
     void SetEditorEnabled(bool) override {}
     void SetHaltEnabled(bool) override {}
     void SetIdleFlag(bool) override {}

@@ -18,6 +18,7 @@ std::string_view FailureText(int32_t number) {
         case kDiskFull: return "Disk full";
         case kDeviceIoError: return "Device I/O error";
         case kBadFileNameOrNumber: return "Bad file name or number";
+        case kInternalError: return "Internal error";
         case kUserInterrupt: return "User interrupt occurred";
         case kInputChanged: return "The input changed while it was read";
         default: return "Application-defined or object-defined error";

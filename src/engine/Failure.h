@@ -22,6 +22,7 @@ enum FailureNumber : int32_t {
     kDiskFull = 61,
     kDeviceIoError = 57,
     kBadFileNameOrNumber = 52,
+    kInternalError = 51,
     // A wait in a system call cut short by a halt from outside (see HaltSignal.h).
     kUserInterrupt = 18,
     // Not one of the classic numbers: a file read in two passes, or read

@@ -5,6 +5,7 @@
 // before the second pass judges and writes.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -95,6 +96,8 @@ public:
         parseAheadWorkers_ = workers;
         parseAheadSliceBytes_ = sliceBytes;
     }
+    // Tests hold a thread reading ahead back, or make it fail.
+    void SetParseAheadSliceHook(std::function<void(uint64_t slice)> hook) { parseAheadSliceHook_ = std::move(hook); }
     // Blocks the last run took by the plain scan, in both passes.
     int64_t PlainBlocksTaken() const { return plainBlocksTaken_; }
     // Of those, the ones a thread reading ahead of the first pass read.
@@ -205,6 +208,7 @@ private:
     uint64_t aheadGeneration_ = 0;  // the list the records were judged by
     unsigned parseAheadWorkers_ = DefaultParseAheadWorkers();
     uint64_t parseAheadSliceBytes_ = uint64_t{512} << 10;
+    std::function<void(uint64_t)> parseAheadSliceHook_;
     static unsigned DefaultParseAheadWorkers() {
         // With fewer processors the workers would take turns with the run's
         // own thread, and gain nothing measurable.

@@ -56,6 +56,11 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
             const JudgeLists lists = Lists();
             AheadJudge judge{options, lists.Items, lists.Rectangles, lists.Properties, lists.FacetNumber};
             aheadGeneration_ = engine_.Filters.Generation();
+            ahead.SetWhileWaiting([this] {
+                host_.PumpEventsWhileWaiting();
+                return abandoned_ || HaltRequested;
+            });
+            ahead.SetSliceHook(parseAheadSliceHook_);
             ahead.Start(engine_.Files.PathOf(firstPassFileNumber_), engine_.Files.IdentityOf(firstPassFileNumber_),
                         input->NextUnreadOffset(), parseAheadWorkers_, parseAheadSliceBytes_, judge);
         }
@@ -67,6 +72,11 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
             break;
         }
         PlainStep plain = PlainIndexObjects(options, index, &ahead);
+        if (std::optional<Failure> failed = ahead.WorkerFailure()) {
+            reader_.SetFindSerials(false);
+            Fail(*failed);
+            return RunOutcome::Failed;
+        }
         if (plain == PlainStep::Halted || plain == PlainStep::Abandoned) {
             outcome = plain == PlainStep::Halted ? RunOutcome::Halted : RunOutcome::Abandoned;
             break;
@@ -94,6 +104,11 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     if (ahead.SawAnotherFile()) {
         reader_.SetFindSerials(false);
         FailInputChanged();
+        return RunOutcome::Failed;
+    }
+    if (std::optional<Failure> failed = ahead.WorkerFailure(); failed && outcome != RunOutcome::Abandoned) {
+        reader_.SetFindSerials(false);
+        Fail(*failed);
         return RunOutcome::Failed;
     }
     if (outcome != RunOutcome::Abandoned && InputUnchanged(firstPassFileNumber_) == Flow::Stop) {

@@ -162,8 +162,19 @@ FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, C
         if (abandoned_) return PlainStep::Abandoned;
         // The property filter reads the lines, which a record has not: after a
         // list load, the blocks are read here again.
-        const bool recordsJudge = !options.UseProperties || engine_.Filters.Generation() == aheadGeneration_;
-        if (const AheadRecord* record = ahead && recordsJudge ? ahead->At(input->NextUnreadOffset()) : nullptr) {
+        const AheadRecord* record = nullptr;
+        if (ahead && (!options.UseProperties || engine_.Filters.Generation() == aheadGeneration_)) {
+            record = ahead->At(input->NextUnreadOffset());
+            // Events ran while the run's thread waited for the record.
+            if (abandoned_) return PlainStep::Abandoned;
+            if (ahead->WorkersFailed()) return PlainStep::General;  // reported by the loop around
+            if (files.Closings() != closings) {
+                if (files.ReaderOf(firstPassFileNumber_) != input) return PlainStep::General;
+                closings = files.Closings();
+            }
+            if (options.UseProperties && engine_.Filters.Generation() != aheadGeneration_) record = nullptr;
+        }
+        if (record != nullptr) {
             if (HaltRequested) return PlainStep::Halted;
             host_.PumpEvents();
             if (abandoned_) return PlainStep::Abandoned;

@@ -1,6 +1,7 @@
 #include "LineWriter.h"
 
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace scrubwell {
@@ -66,7 +67,14 @@ Status LineWriter::HandOverFullBuffer() {
     if (Status failed = WaitForWriter()) return failed;
     if (!writer_.joinable()) {
         writing_ = ByteBuffer(kBufferBytes);
-        writer_ = std::thread([this] { WriterLoop(); });
+        try {
+            writer_ = std::thread([this] { WriterLoop(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one writes, as it does at the end.
+            const size_t pending = used_;
+            used_ = 0;
+            return WriteOut(filling_.data(), pending);
+        }
     }
     {
         std::lock_guard lock(mutex_);

@@ -1,8 +1,12 @@
 #include "ParseAhead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <new>
 #include <span>
+#include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "BlockText.h"
@@ -95,7 +99,30 @@ void ParseAhead::Start(const std::string& path, const systemfile::Identity& iden
     firstSlice_ = nextToRead_ = 0;
     stopping_ = false;
     anotherFile_.store(false, std::memory_order_relaxed);
-    for (unsigned worker = 0; worker < workers; ++worker) workers_.emplace_back([this] { Work(); });
+    workerFailure_.store(0, std::memory_order_relaxed);
+    try {
+        workers_.reserve(workers);
+        for (unsigned worker = 0; worker < workers; ++worker) workers_.emplace_back([this] { Work(); });
+    } catch (const std::exception&) {
+        // No more threads to be had: fewer read ahead (perhaps none), the
+        // run's thread reads the rest, and the run goes on.
+    }
+}
+
+std::optional<Failure> ParseAhead::WorkerFailure() const {
+    const int32_t number = workerFailure_.load(std::memory_order_acquire);
+    if (number == 0) return std::nullopt;
+    return Failure::Make(number, "reading ahead in " + path_);
+}
+
+void ParseAhead::FailWorkers(int32_t number) {
+    int32_t none = 0;
+    workerFailure_.compare_exchange_strong(none, number, std::memory_order_acq_rel);
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
 }
 
 void ParseAhead::Stop() {
@@ -127,7 +154,19 @@ void ParseAhead::Work() {
             nextToRead_ = index + 1;
         }
         std::vector<AheadRecord> records;
-        ReadSlice(index, records);
+        try {
+            if (sliceHook_) sliceHook_(index);
+            ReadSlice(index, records);
+        } catch (const std::bad_alloc&) {
+            FailWorkers(kOutOfMemory);
+            return;
+        } catch (const std::length_error&) {
+            FailWorkers(kOutOfMemory);
+            return;
+        } catch (...) {
+            FailWorkers(kInternalError);
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             if (Slice* slice = SliceAt(index)) {
@@ -226,7 +265,16 @@ ParseAhead::Slice* ParseAhead::WaitForSlice(uint64_t index) {
     }
     Slice* slice = SliceAt(index);
     if (slice == nullptr) return nullptr;
-    changed_.wait(lock, [&] { return slice->Done || stopping_; });
+    // The slice stays where it is while the lock is let go: only this
+    // thread drops slices.
+    constexpr auto kEventsEvery = std::chrono::milliseconds(10);
+    while (!changed_.wait_for(lock, kEventsEvery, [&] { return slice->Done || stopping_; })) {
+        if (!whileWaiting_) continue;
+        lock.unlock();
+        const bool giveUp = whileWaiting_();
+        lock.lock();
+        if (giveUp) return nullptr;
+    }
     return slice->Done ? slice : nullptr;
 }
 

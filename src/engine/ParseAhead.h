@@ -9,12 +9,15 @@
 // whatever no record covers (an odd block, the rest of that slice) itself.
 // A worker that meets anything unexpected stops its slice: the run's thread
 // then reads those objects as it always has, so no case is handled twice.
+// A worker that fails (memory runs out) fails the run; a worker that cannot
+// be started is only missed: the run's thread reads its slices itself.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "ContentsIndex.h"
+#include "Failure.h"
 #include "FilterTables.h"
 #include "PropertyMatch.h"
 #include "RectangleSet.h"
@@ -82,6 +86,15 @@ public:
     // one there; waits for that slice. Offsets must not go back.
     const AheadRecord* At(uint64_t offset);
     void Stop();
+    // Called on the run's thread every few milliseconds while it waits for
+    // a slice; true gives the wait up (the run halts or ends), and At then
+    // returns no record.
+    void SetWhileWaiting(std::function<bool()> whileWaiting) { whileWaiting_ = std::move(whileWaiting); }
+    // Tests hold a worker back, or make it throw, before it reads a slice.
+    void SetSliceHook(std::function<void(uint64_t slice)> hook) { sliceHook_ = std::move(hook); }
+    // What ended a worker, which the run must report as its own failure.
+    bool WorkersFailed() const { return workerFailure_.load(std::memory_order_relaxed) != 0; }
+    std::optional<Failure> WorkerFailure() const;
     // Whether a worker found the path naming another file than 'identity'
     // (the input replaced by a rename): the run must not go on.
     bool SawAnotherFile() const { return anotherFile_.load(std::memory_order_relaxed); }
@@ -93,6 +106,7 @@ private:
         bool Done = false;
     };
     void Work();
+    void FailWorkers(int32_t number);
     void ReadSlice(uint64_t index, std::vector<AheadRecord>& records) const;
     Slice* SliceAt(uint64_t index);  // under mutex_
     Slice* WaitForSlice(uint64_t index);
@@ -111,6 +125,10 @@ private:
     uint64_t nextToRead_ = 0;
     bool stopping_ = false;
     mutable std::atomic<bool> anotherFile_{false};  // set by the workers
+    // Only a number: a worker out of memory may not manage a description.
+    std::atomic<int32_t> workerFailure_{0};
+    std::function<bool()> whileWaiting_;
+    std::function<void(uint64_t)> sliceHook_;
     std::vector<std::thread> workers_;
     // The run's thread's own: the slice it is in.
     Slice* current_ = nullptr;

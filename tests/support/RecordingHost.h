@@ -18,6 +18,12 @@ public:
         ++Pumps;
         if (OnPump) OnPump();
     }
+    // Apart from the pumps per object, whose count the tests act on: how
+    // often these come depends on how fast threads are.
+    void PumpEventsWhileWaiting() override {
+        ++WaitingPumps;
+        if (OnWaitingPump) OnWaitingPump();
+    }
     void SetEditorEnabled(bool enabled) override { EditorEnabled = enabled; }
     void SetHaltEnabled(bool enabled) override { HaltEnabled = enabled; }
     void SetIdleFlag(bool idle) override { Idle = idle; }
@@ -29,8 +35,10 @@ public:
     std::vector<std::string> Status;
     std::vector<Refusal> Refusals;
     std::function<void()> OnPump;
+    std::function<void()> OnWaitingPump;
     std::function<double()> Clock;
     int Pumps = 0;
+    int WaitingPumps = 0;
     int FacetFocused = 0;
     bool EditorEnabled = true;
     bool HaltEnabled = true;
