@@ -67,9 +67,9 @@ void FillFilters(FilterTables& filters) {
     items[3] = {"Man", "c_man"};
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    filters.RectangleList[0] = {"Town", 0, 0, 100, 100};
-    filters.RectangleList[1] = {"Inverted", 50, 50, 10, 10};
-    filters.RectangleList[2] = {"Far edge", kMin, kMin, kMin + 1, kMax};
+    filters.MutableRectangleList()[0] = {"Town", 0, 0, 100, 100};
+    filters.MutableRectangleList()[1] = {"Inverted", 50, 50, 10, 10};
+    filters.MutableRectangleList()[2] = {"Far edge", kMin, kMin, kMin + 1, kMax};
     filters.FacetNumber = 1;
     PropertyTable& properties = filters.MutablePropertyList();
     properties[0] = {"Corpses", "type=T_CORPSE"};

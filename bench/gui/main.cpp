@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
 
     if (options.ListFileName) {
         scrubwell::FilterTables& filters = state.Engine.Filters;
-        if (scrubwell::ReadListFile(*options.ListFileName, filters.RectangleList, filters.MutableItemList(),
+        if (scrubwell::ReadListFile(*options.ListFileName, filters.MutableRectangleList(), filters.MutableItemList(),
                                     filters.MutablePropertyList(), state.Engine.ReadHandler, state)) {
             PrintLog(window);
             return kExitFailure;

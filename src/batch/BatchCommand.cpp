@@ -101,14 +101,14 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err, 
 
     EngineContext engine;
     if (options.ListFileName) {
-        if (ReadListFile(*options.ListFileName, engine.Filters.RectangleList, engine.Filters.MutableItemList(),
+        if (ReadListFile(*options.ListFileName, engine.Filters.MutableRectangleList(), engine.Filters.MutableItemList(),
                          engine.Filters.MutablePropertyList(), engine.ReadHandler, host)) {
             return kExitFailure;
         }
     }
     // Entries beyond the tables' room are command-line values too.
     if (auto full = AddCommandLineEntries(options, engine.Filters)) return UsageFailure(*full, err);
-    if (options.RectanglesIn) WarnOfEmptyRectangles(engine.Filters.RectangleList, err);
+    if (options.RectanglesIn) WarnOfEmptyRectangles(engine.Filters.RectangleList(), err);
     FilterRun run(engine, host);
     host.Attach(&run);
     RunReport report;

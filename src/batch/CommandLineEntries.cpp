@@ -56,7 +56,7 @@ std::optional<std::string> AddProperties(const std::vector<std::string>& entries
 
 std::optional<std::string> AddCommandLineEntries(const BatchOptions& options, FilterTables& filters) {
     std::optional<std::string> full = AddItems(options.ItemCodes, filters.MutableItemList());
-    if (!full) full = AddRectangles(options.Rectangles, filters.RectangleList);
+    if (!full) full = AddRectangles(options.Rectangles, filters.MutableRectangleList());
     // Only entries that are there move the list's version.
     if (!full && !options.PropertyEntries.empty()) {
         full = AddProperties(options.PropertyEntries, filters.MutablePropertyList());

@@ -61,7 +61,7 @@ void frmEditor::ConnectEvents() {
 void frmEditor::Form_Load() {
     ApplyTranslucency(*this, state_, platform_.Opacity);
     SetListChanged(false);
-    CopyFilledSlots(state_.Engine.Filters.RectangleList, editorRectangleList_);
+    CopyFilledSlots(state_.Engine.Filters.RectangleList(), editorRectangleList_);
     CopyFilledSlots(state_.Engine.Filters.ItemList(), editorItemList_);
     CopyFilledSlots(state_.Engine.Filters.PropertyList(), editorPropertyList_);
     FillListBoxes();

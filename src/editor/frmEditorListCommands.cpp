@@ -107,7 +107,7 @@ void frmEditor::Form_Unload(bool& cancel) {
 
 void frmEditor::HandOverTables() {
     FilterTables& filters = state_.Engine.Filters;
-    CopyFilledSlots(editorRectangleList_, filters.RectangleList);
+    CopyFilledSlots(editorRectangleList_, filters.MutableRectangleList());
     CopyFilledSlots(editorItemList_, filters.MutableItemList());
     CopyFilledSlots(editorPropertyList_, filters.MutablePropertyList());
 }

@@ -343,7 +343,7 @@ RunOutcome FilterRun::RunPasses(const RunOptions& options, const std::string& in
     // Set before the run without a new generation, as the batch's own
     // rectangles are.
     TakeListCopies();
-    tally_.Begin(report_, engine_.Filters.RectangleList, reportDetail_);
+    tally_.Begin(report_, engine_.Filters.RectangleList(), reportDetail_);
 
     if (OpenFiles(inputFileName, outputFileName, removedFileName, options.ContentsFollow) == Flow::Stop) return RunOutcome::Failed;
     host_.AppendStatus("Processing file...");

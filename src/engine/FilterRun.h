@@ -147,7 +147,7 @@ private:
         return {engine_.Filters.ItemCodes(), rectangles, properties_, engine_.Filters.FacetNumber};
     }
     void TakeListCopies() const {
-        rectangles_.Take(engine_.Filters.RectangleList);
+        rectangles_.Take(engine_.Filters.RectangleList());
         properties_.Take(engine_.Filters.PropertyList());
         rectanglesGeneration_ = engine_.Filters.Generation();
     }

@@ -41,7 +41,7 @@ ItemTable& FilterTables::MutableItemList() {
 }
 
 bool FilterTables::IsInRectangleList(const WorldObject& object) const {
-    return IsInRectangleTable(RectangleList, object.X, object.Y);
+    return IsInRectangleTable(rectangleList_, object.X, object.Y);
 }
 
 // The index holds exactly the codes a scan from slot 0 to the first empty

@@ -119,26 +119,30 @@ private:
     std::vector<uint32_t> slots_ = std::vector<uint32_t>(16, 0);
 };
 
-// The program-wide filter list. The item table is reached for writing only
-// through MutableItemList, which drops the code index, so IsInItemList always
-// answers for the table as it is now (a list can be loaded during a run).
+// The program-wide filter list. Each table is reached for writing only
+// through its Mutable...List, which moves the generation (and the item table's
+// drops the code index): a run's copies of the tables know from it when to
+// take new ones, since a list can be loaded during a run.
 class FilterTables {
 public:
     FilterTables();
 
-    RectangleTable RectangleList;
     int32_t FacetNumber = 0;
 
     const ItemTable& ItemList() const { return itemList_; }
     ItemTable& MutableItemList();
+    const RectangleTable& RectangleList() const { return rectangleList_; }
+    RectangleTable& MutableRectangleList() {
+        ++generation_;
+        return rectangleList_;
+    }
     const PropertyTable& PropertyList() const { return propertyList_; }
-    // Moves the generation as MutableItemList does.
     PropertyTable& MutablePropertyList() {
         ++generation_;
         return propertyList_;
     }
-    // Counts the times the list was handed out for changing: every load and
-    // every hand-back from the editor goes through MutableItemList.
+    // Counts the times a table was handed out for changing: every load and
+    // every hand-back from the editor.
     uint64_t Generation() const { return generation_; }
 
     bool IsInRectangleList(const WorldObject& object) const;
@@ -154,6 +158,7 @@ private:
     void RebuildItemIndex() const;
 
     ItemTable itemList_;
+    RectangleTable rectangleList_;
     PropertyTable propertyList_;
     uint64_t generation_ = 0;
     mutable ItemCodeSet itemIndex_;

@@ -94,7 +94,7 @@ RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTa
         options.FacetEqual = request.FacetIn;
     }
     if (request.RectanglesChecked) {
-        if (filters.RectangleList[0].Name.empty()) return Refuse(host, Refusal::NoRectangles);
+        if (filters.RectangleList()[0].Name.empty()) return Refuse(host, Refusal::NoRectangles);
         options.UseRectangles = true;
         options.RectanglesIn = request.RectanglesIn;
     }

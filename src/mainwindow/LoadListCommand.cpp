@@ -16,10 +16,10 @@ QString LoadListIntoProgramTables(ProgramState& state, CommonDialog& cdlgMain, Q
     const QString path = cdlgMain.ShowOpen(parent);
     if (path.isEmpty()) return path;
     FilterTables& filters = state.Engine.Filters;
-    Status failed = ReadListFile(ToEnginePath(path), filters.RectangleList, filters.MutableItemList(),
+    Status failed = ReadListFile(ToEnginePath(path), filters.MutableRectangleList(), filters.MutableItemList(),
                                  filters.MutablePropertyList(), state.Engine.ReadHandler, state);
     if (!failed) {
-        state.AppendStatus(LoadedListLine(filters.RectangleList, filters.ItemList(), filters.PropertyList(), path));
+        state.AppendStatus(LoadedListLine(filters.RectangleList(), filters.ItemList(), filters.PropertyList(), path));
     }
     return path;
 }

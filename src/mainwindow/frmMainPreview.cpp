@@ -13,7 +13,7 @@ namespace scrubwell::gui {
 RunOutcome frmMain::ReportedRun(const RunRequest& request, PreviewReport& report) {
     // The run tests the list as it stands when it starts; a list loaded
     // during the run is not the one the report counted.
-    std::vector<FilterRectangle> rectangles = UsedRectangles(state_.Engine.Filters.RectangleList);
+    std::vector<FilterRectangle> rectangles = UsedRectangles(state_.Engine.Filters.RectangleList());
     run_->SetReport(&runReport_);
     const RunOutcome outcome = ExecuteRunCommand(request, *run_, state_.Engine.Filters, *host_);
     run_->SetReport(nullptr);

@@ -39,7 +39,7 @@ public:
     QSize PreviewSize;
 
     // Files, ReadHandler, WriteHandler, and the filter list
-    // (Filters.RectangleList, Filters.ItemList(), Filters.FacetNumber).
+    // (Filters.RectangleList(), Filters.ItemList(), Filters.FacetNumber).
     EngineContext Engine;
 
     // The main window connects these to txtInfo and lblInfo.

@@ -66,12 +66,12 @@ TEST_P(CloseTest, PromptAnswerDecidesWhetherTheTablesAreHandedOver) {
     EXPECT_EQ(editor->isVisible(), !row.Closes);
     const FilterTables& filters = state.Engine.Filters;
     if (row.Closes) {
-        EXPECT_EQ(UsedPart(filters.RectangleList), editorRectangles);
+        EXPECT_EQ(UsedPart(filters.RectangleList()), editorRectangles);
         EXPECT_EQ(UsedPart(filters.ItemList()), std::vector<FilterItem>({Item("Own item", "i_own")}));
         EXPECT_TRUE(filters.IsInItemList("i_own")) << "the run's code index must see the new list";
         EXPECT_FALSE(filters.IsInItemList("i_before"));
     } else {
-        EXPECT_EQ(UsedPart(filters.RectangleList), kProgramRectangles);
+        EXPECT_EQ(UsedPart(filters.RectangleList()), kProgramRectangles);
         EXPECT_EQ(UsedPart(filters.ItemList()), kProgramItems);
         EXPECT_EQ(editor->windowTitle(), kChangedCaption);
         EXPECT_EQ(Rows("lstRectangle"), QStringList({"Own", "Added"}));
@@ -111,7 +111,7 @@ TEST_F(EditorTest, FailedSaveAtTheClosePromptIsReportedAndTheWindowStillCloses) 
     EXPECT_TRUE(editor->close());
     ASSERT_EQ(statusLog.size(), 3);
     EXPECT_EQ(statusLog[2], QStringLiteral("Error in list saving module.  Pffft...."));
-    EXPECT_EQ(UsedPart(state.Engine.Filters.RectangleList), std::vector<FilterRectangle>({Rect("Added", 1, 2, 3, 4)}));
+    EXPECT_EQ(UsedPart(state.Engine.Filters.RectangleList()), std::vector<FilterRectangle>({Rect("Added", 1, 2, 3, 4)}));
 }
 
 TEST_F(EditorTest, AfterCancelTheWindowCanStillBeClosed) {
@@ -122,7 +122,7 @@ TEST_F(EditorTest, AfterCancelTheWindowCanStillBeClosed) {
     Answer(MessageAnswer::No);
     EXPECT_TRUE(editor->close());
     EXPECT_EQ(platform.MessageBoxes.Asked.size(), 2u);
-    EXPECT_EQ(UsedPart(state.Engine.Filters.RectangleList), std::vector<FilterRectangle>({Rect("Added", 1, 2, 3, 4)}));
+    EXPECT_EQ(UsedPart(state.Engine.Filters.RectangleList()), std::vector<FilterRectangle>({Rect("Added", 1, 2, 3, 4)}));
 }
 
 // Escape neither closes the window nor asks; Enter outside the text boxes
@@ -139,7 +139,7 @@ TEST_F(EditorTest, EscapeAndEnterOutsideTheFieldsDoNothing) {
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(platform.MessageBoxes.Asked.empty());
     EXPECT_EQ(Rows("lstRectangle"), QStringList({"Before", "Added"}));
-    EXPECT_EQ(UsedPart(state.Engine.Filters.RectangleList), kProgramRectangles);
+    EXPECT_EQ(UsedPart(state.Engine.Filters.RectangleList()), kProgramRectangles);
 }
 
 // Slots keep their numbers in the hand-over; the packed editor tables have
@@ -160,11 +160,11 @@ TEST_F(EditorTest, HandOverReplacesTheWholeProgramList) {
     Answer(MessageAnswer::No);
     ASSERT_TRUE(editor->close());
     const FilterTables& filters = state.Engine.Filters;
-    EXPECT_EQ(UsedPart(filters.RectangleList), std::vector<FilterRectangle>(NumberedRectangles(4)));
+    EXPECT_EQ(UsedPart(filters.RectangleList()), std::vector<FilterRectangle>(NumberedRectangles(4)));
     std::vector<FilterItem> items = NumberedItems(5);
     items.erase(items.begin());
     EXPECT_EQ(UsedPart(filters.ItemList()), items);
-    EXPECT_EQ(filters.RectangleList[4], FilterRectangle{});
+    EXPECT_EQ(filters.RectangleList()[4], FilterRectangle{});
     EXPECT_EQ(filters.ItemList()[4], FilterItem{});
     std::vector<FilterProperty> properties = NumberedProperties(5);
     properties.erase(properties.begin() + 2);

@@ -142,9 +142,9 @@ protected:
 
     // Program-wide tables holding these entries from slot 0 on.
     void SetProgramList(const std::vector<FilterRectangle>& rectangles, const std::vector<FilterItem>& items) {
-        EmptyTable(state.Engine.Filters.RectangleList);
+        EmptyTable(state.Engine.Filters.MutableRectangleList());
         EmptyTable(state.Engine.Filters.MutableItemList());
-        for (size_t i = 0; i < rectangles.size(); ++i) state.Engine.Filters.RectangleList[i] = rectangles[i];
+        for (size_t i = 0; i < rectangles.size(); ++i) state.Engine.Filters.MutableRectangleList()[i] = rectangles[i];
         for (size_t i = 0; i < items.size(); ++i) state.Engine.Filters.MutableItemList()[i] = items[i];
     }
     void SetProgramProperties(const std::vector<FilterProperty>& properties) {

@@ -254,8 +254,8 @@ TEST_F(EditorTest, ASelectionChangeToNoRowChangesNothing) {
 // packed tables back.
 TEST_F(EditorTest, GapsInTheProgramTablesArePackedSoRowsMatchSlots) {
     FilterTables& filters = state.Engine.Filters;
-    filters.RectangleList[1] = Rect("B", 1, 1, 1, 1);
-    filters.RectangleList[3] = Rect("D", -4, -4, 4, 4);
+    filters.MutableRectangleList()[1] = Rect("B", 1, 1, 1, 1);
+    filters.MutableRectangleList()[3] = Rect("D", -4, -4, 4, 4);
     filters.MutableItemList()[0] = Item("", "i_nameless");
     filters.MutableItemList()[2] = Item("Torch", "i_torch");
     filters.MutablePropertyList()[1] = Prop("Corpses", "TYPE=t_corpse");
@@ -275,7 +275,7 @@ TEST_F(EditorTest, GapsInTheProgramTablesArePackedSoRowsMatchSlots) {
 
     Answer(MessageAnswer::No);
     ASSERT_TRUE(editor->close());
-    EXPECT_EQ(UsedPart(filters.RectangleList), std::vector<FilterRectangle>({Rect("B", 1, 1, 1, 1)}));
+    EXPECT_EQ(UsedPart(filters.RectangleList()), std::vector<FilterRectangle>({Rect("B", 1, 1, 1, 1)}));
     EXPECT_EQ(UsedPart(filters.ItemList()), std::vector<FilterItem>({Item("Torch", "i_torch")}));
     EXPECT_EQ(filters.ItemList()[2], FilterItem{});
     EXPECT_EQ(UsedPart(filters.PropertyList()), std::vector<FilterProperty>({Prop("Corpses", "TYPE=t_corpse")}));

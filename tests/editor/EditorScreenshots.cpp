@@ -28,7 +28,7 @@ void FillSampleList(ProgramState& state) {
     const FilterItem items[] = {{"Torch", "i_torch"}, {"Gold coins", "i_gold"}, {"Dead tree", "i_tree_dead"}};
     const FilterProperty properties[] = {
         {"Corpses", "TYPE=t_corpse"}, {"Red dye", "COLOR=0x0021"}, {"Test account", "ACCOUNT=test*"}};
-    for (size_t i = 0; i < std::size(rectangles); ++i) state.Engine.Filters.RectangleList[i] = rectangles[i];
+    for (size_t i = 0; i < std::size(rectangles); ++i) state.Engine.Filters.MutableRectangleList()[i] = rectangles[i];
     for (size_t i = 0; i < std::size(items); ++i) state.Engine.Filters.MutableItemList()[i] = items[i];
     for (size_t i = 0; i < std::size(properties); ++i) state.Engine.Filters.MutablePropertyList()[i] = properties[i];
 }

@@ -16,7 +16,7 @@ public:
         ASSERT_TRUE(state.Engine.Filters.IsInItemList("i_old"));
     }
     void ExpectOldList() const {
-        EXPECT_EQ(UsedPart(state.Engine.Filters.RectangleList), std::vector<FilterRectangle>({Rect("Old", 1, 2, 3, 4)}));
+        EXPECT_EQ(UsedPart(state.Engine.Filters.RectangleList()), std::vector<FilterRectangle>({Rect("Old", 1, 2, 3, 4)}));
         EXPECT_EQ(UsedPart(state.Engine.Filters.ItemList()), std::vector<FilterItem>({Item("Old item", "i_old")}));
     }
 };
@@ -35,7 +35,7 @@ TEST_F(LoadListCommandTest, ChosenFileReplacesTheProgramList) {
     EXPECT_EQ(request.Filter, QStringLiteral("List Files (*.LST)|*.LST|All Files (*.*)|*.*"));
     EXPECT_EQ(request.DefaultExtension, QStringLiteral("*.LST"));
     const FilterTables& filters = state.Engine.Filters;
-    EXPECT_EQ(UsedPart(filters.RectangleList), std::vector<FilterRectangle>({Rect("Town", 10, 20, 30, 40)}));
+    EXPECT_EQ(UsedPart(filters.RectangleList()), std::vector<FilterRectangle>({Rect("Town", 10, 20, 30, 40)}));
     EXPECT_EQ(UsedPart(filters.ItemList()), std::vector<FilterItem>({Item("Gold", "i_gold"), Item("Torch", "i_torch")}));
     EXPECT_TRUE(filters.IsInItemList("i_gold"));
     EXPECT_FALSE(filters.IsInItemList("i_old")) << "the run's code index must follow the new list";
@@ -80,7 +80,7 @@ TEST_F(LoadListCommandTest, FailedReadLeavesThePartReadAndReports) {
     LoadListIntoProgramTables(state, cdlgMain, nullptr);
     const FilterTables& filters = state.Engine.Filters;
     EXPECT_EQ(UsedPart(filters.ItemList()), std::vector<FilterItem>({Item("Gold", "i_gold")}));
-    EXPECT_EQ(UsedPart(filters.RectangleList), std::vector<FilterRectangle>({Rect("Town", 10, 0, 0, 0)}));
+    EXPECT_EQ(UsedPart(filters.RectangleList()), std::vector<FilterRectangle>({Rect("Town", 10, 0, 0, 0)}));
     EXPECT_TRUE(filters.IsInItemList("i_gold"));
     ASSERT_EQ(statusLog.size(), 3);
     EXPECT_TRUE(statusLog[0].startsWith(QStringLiteral("Oops description: ")));
@@ -92,7 +92,7 @@ TEST_F(LoadListCommandTest, FailedReadLeavesThePartReadAndReports) {
 TEST_F(LoadListCommandTest, MissingFileEmptiesTheListAndReports) {
     AnswerDialog(folder.File("gone.lst"));
     LoadListIntoProgramTables(state, cdlgMain, nullptr);
-    EXPECT_TRUE(UsedPart(state.Engine.Filters.RectangleList).empty());
+    EXPECT_TRUE(UsedPart(state.Engine.Filters.RectangleList()).empty());
     EXPECT_TRUE(UsedPart(state.Engine.Filters.ItemList()).empty());
     EXPECT_FALSE(state.Engine.Filters.IsInItemList("i_old"));
     ASSERT_EQ(statusLog.size(), 3);

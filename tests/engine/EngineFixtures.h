@@ -65,8 +65,8 @@ inline void SetItems(FilterTables& filters, std::initializer_list<FilterItem> it
 }
 
 inline void SetRectangles(FilterTables& filters, std::initializer_list<FilterRectangle> rectangles) {
-    EmptyTable(filters.RectangleList);
-    std::copy(rectangles.begin(), rectangles.end(), filters.RectangleList.begin());
+    EmptyTable(filters.MutableRectangleList());
+    std::copy(rectangles.begin(), rectangles.end(), filters.MutableRectangleList().begin());
 }
 
 // A filter run over 'in.scp' into 'out.scp' of a fresh folder.

@@ -82,6 +82,19 @@ TEST_F(FilterRunEndingTest, ListChangedBetweenObjectsDecidesFromTheNextObjectOn)
     EXPECT_EQ(host.Status[1], "Removed 4 items.");
 }
 
+// The run keeps copies of the rectangles: a change must reach them too.
+TEST_F(FilterRunEndingTest, RectanglesChangedBetweenObjectsDecideFromTheNextObjectOn) {
+    using scrubwell::testing::kRectanglesIn;
+    using scrubwell::testing::SetRectangles;
+    SetRectangles(engine.Filters, {{"Far", 50, 50, 60, 60}});
+    host.OnPump = [this] {
+        if (run.ProcessedCount == 2) SetRectangles(engine.Filters, {{"Origin", -1, -1, 1, 1}});
+    };
+    ASSERT_EQ(RunOn(kFiveObjects, kRectanglesIn), RunOutcome::Completed);
+    EXPECT_EQ(Output(), CrLfLines({"", "[WORLDITEM i_a]", "ID=1", "", "[WORLDITEM i_a]", "ID=2", "", "[EOF]"}));
+    EXPECT_EQ(host.Status[1], "Removed 3 items.");
+}
+
 TEST_F(FilterRunEndingTest, ListFileLoadedDuringTheRunDecidesFromTheNextObjectOn) {
     std::string listPath = dir.File("b.lst");
     WriteBytes(listPath, CrLfLines({"<ITEMS>", "B", "i_b", "</ITEMS>", "<RECTANGLES>", "</RECTANGLES>"}));
@@ -89,7 +102,7 @@ TEST_F(FilterRunEndingTest, ListFileLoadedDuringTheRunDecidesFromTheNextObjectOn
     host.OnPump = [&] {
         if (run.ProcessedCount != 2 || loaded) return;
         loaded = true;
-        EXPECT_FALSE(ReadListFile(listPath, engine.Filters.RectangleList, engine.Filters.MutableItemList(),
+        EXPECT_FALSE(ReadListFile(listPath, engine.Filters.MutableRectangleList(), engine.Filters.MutableItemList(),
                                   engine.Filters.MutablePropertyList(), engine.ReadHandler, host));
     };
     ASSERT_EQ(RunOn(kFiveObjects, kItemsEqual), RunOutcome::Completed);

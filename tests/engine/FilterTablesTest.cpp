@@ -74,25 +74,25 @@ TEST(RectangleList, FullRangeRectangleHoldsTheExtremes) {
 
 TEST(RectangleList, ScanStopsAtTheFirstEmptyName) {
     FilterTables filters;
-    filters.RectangleList[1] = {"Later", 0, 0, 10, 10};
+    filters.MutableRectangleList()[1] = {"Later", 0, 0, 10, 10};
     EXPECT_FALSE(filters.IsInRectangleList(At(5, 5))) << "slot 0 is empty";
 
     SetRectangles(filters, {{"A", 100, 100, 110, 110}, {"B", 200, 200, 210, 210}});
-    filters.RectangleList[3] = {"AfterTheGap", 0, 0, 10, 10};
+    filters.MutableRectangleList()[3] = {"AfterTheGap", 0, 0, 10, 10};
     EXPECT_FALSE(filters.IsInRectangleList(At(5, 5))) << "slot 3 lies after the empty slot 2";
     EXPECT_TRUE(filters.IsInRectangleList(At(205, 205)));
 
     // A rectangle with coordinates but no name ends the list too.
-    filters.RectangleList[2] = {"", 0, 0, 10, 10};
+    filters.MutableRectangleList()[2] = {"", 0, 0, 10, 10};
     EXPECT_FALSE(filters.IsInRectangleList(At(5, 5)));
 }
 
 TEST(RectangleList, SlotFiveHundredIsTestedWhenAllSlotsAreInUse) {
     FilterTables filters;
     for (int32_t slot = 0; slot < kTableSlots; ++slot) {
-        filters.RectangleList[static_cast<size_t>(slot)] = {"R" + std::to_string(slot), slot, 0, slot, 0};
+        filters.MutableRectangleList()[static_cast<size_t>(slot)] = {"R" + std::to_string(slot), slot, 0, slot, 0};
     }
-    filters.RectangleList[500] = {"Last", 1000, 1000, 1010, 1010};
+    filters.MutableRectangleList()[500] = {"Last", 1000, 1000, 1010, 1010};
     EXPECT_TRUE(filters.IsInRectangleList(At(1005, 1005)));
     EXPECT_FALSE(filters.IsInRectangleList(At(2000, 2000)));
 }

@@ -88,8 +88,8 @@ TEST_P(RefusalTest, RefusesAtTheFirstFailingCheckAndReturnsToIdle) {
     request.FacetIn = true;
     request.RectanglesChecked = c.RectanglesChecked;
     request.ItemsChecked = c.ItemsChecked;
-    if (c.Rectangles == Slots::Filled) engine.Filters.RectangleList[0] = {"Box", 0, 0, 10, 10};
-    if (c.Rectangles == Slots::OnlySlotOne) engine.Filters.RectangleList[1] = {"Box", 0, 0, 10, 10};
+    if (c.Rectangles == Slots::Filled) engine.Filters.MutableRectangleList()[0] = {"Box", 0, 0, 10, 10};
+    if (c.Rectangles == Slots::OnlySlotOne) engine.Filters.MutableRectangleList()[1] = {"Box", 0, 0, 10, 10};
     if (c.Items == Slots::Filled) engine.Filters.MutableItemList()[0] = {"Torch", "i_torch"};
     if (c.Items == Slots::OnlySlotOne) engine.Filters.MutableItemList()[1] = {"Torch", "i_torch"};
     host.Status = {"an older line"};

@@ -28,7 +28,7 @@ TEST_P(ContentsRunTest, RunCommandJudgesContentsAsTheMenuSays) {
     if (!follow) Menu("mnuContentsFollow")->trigger();
     ASSERT_EQ(Menu("mnuContentsFollow")->isChecked(), follow);
     UseFiles(folder.File("in.scp"), folder.File("out.scp"));
-    state.Engine.Filters.RectangleList[0] = FilterRectangle{"Town", 1000, 1000, 1200, 1200};
+    state.Engine.Filters.MutableRectangleList()[0] = FilterRectangle{"Town", 1000, 1000, 1200, 1200};
     Find<QCheckBox>("chkRectangles")->click();
     QStringList infoLines;
     platform.EventPump.OnPump = [&] {

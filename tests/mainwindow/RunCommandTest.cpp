@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"RectangleOnlyInSlotOne",
                 [](RunRefusalTest& t) {
                     t.WithFiles();
-                    t.state.Engine.Filters.RectangleList[1] = FilterRectangle{"Town", 0, 0, 10, 10};
+                    t.state.Engine.Filters.MutableRectangleList()[1] = FilterRectangle{"Town", 0, 0, 10, 10};
                     t.Check("chkRectangles");
                 },
                 "You didn't specify any rectangles, but you chose to use them as a filter.", "nooOOO!!!", true, false,
@@ -153,7 +153,7 @@ TEST_P(SummaryTest, SummaryFollowsTheControls) {
     Open();
     UseFiles(folder.File("in.scp"), folder.File("out.scp"));
     AddItem(0, "Gold", "i_gold");
-    state.Engine.Filters.RectangleList[0] = FilterRectangle{"Town", 0, 0, 10, 10};
+    state.Engine.Filters.MutableRectangleList()[0] = FilterRectangle{"Town", 0, 0, 10, 10};
     auto choose = [&](bool on, const char* box, bool firstSense, const char* second) {
         if (!on) return;
         Find<QCheckBox>(box)->click();

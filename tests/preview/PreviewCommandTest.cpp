@@ -51,7 +51,7 @@ public:
         StopTimer();
         UseFiles(input, output);
         state.RemovedFileName = QString::fromStdString(removed);
-        state.Engine.Filters.RectangleList[0] = kTown;
+        state.Engine.Filters.MutableRectangleList()[0] = kTown;
         Find<QCheckBox>("chkRectangles")->click();
     }
     frmPreview& PreviewWindow() const {
@@ -194,7 +194,7 @@ TEST_F(PreviewCommandTest, TheWindowsSizeIsKeptInTheOptionsFile) {
     ProgramState next;
     frmMain again(next, platform.Seams(), Folder());
     EXPECT_EQ(next.PreviewSize, QSize(650, 430));
-    next.Engine.Filters.RectangleList[0] = kTown;
+    next.Engine.Filters.MutableRectangleList()[0] = kTown;
     again.findChild<QCheckBox*>(QStringLiteral("chkRectangles"))->click();
     again.findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
     ASSERT_NE(again.Preview(), nullptr);

@@ -55,8 +55,8 @@ TEST(PreviewOnX11, ShowsTheMapAndLeavesAScreenshot) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     state.InputFileName = QString::fromStdString(input);
-    state.Engine.Filters.RectangleList[0] = FilterRectangle{"New town", 240, 176, 399, 327};
-    state.Engine.Filters.RectangleList[1] = FilterRectangle{"Harbour", 640, 440, 759, 559};
+    state.Engine.Filters.MutableRectangleList()[0] = FilterRectangle{"New town", 240, 176, 399, 327};
+    state.Engine.Filters.MutableRectangleList()[1] = FilterRectangle{"Harbour", 640, 440, 759, 559};
     window.findChild<QCheckBox*>(QStringLiteral("chkRectangles"))->click();
     window.findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
     ASSERT_EQ(window.LastRunOutcome(), RunOutcome::Completed);
