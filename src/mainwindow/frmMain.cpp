@@ -113,6 +113,7 @@ RunRequest frmMain::ReadRunRequest() const {
 void frmMain::cmdRun_Click() {
     PreviewReport report;
     lastRunOutcome_ = ReportedRun(ReadRunRequest(), report);
+    if (ending_) return;
     ShowRunEnd(lastRunOutcome_);
     if (lastRunOutcome_ == RunOutcome::Completed) KeepLastReport(std::move(report));
 }
@@ -158,11 +159,21 @@ bool frmMain::EndProgram() {
     if (ending_) return true;
     if (run_->Running() && !StopRunToExit()) return false;
     ending_ = true;
-    // A run in progress stops where it is; the files keep what was written.
-    if (run_->Running()) run_->Abandon();
+    // A run in progress is asked to stop where it is, and the program ends
+    // once it has returned (ReportedRun): this runs inside the run's event
+    // pump, and the files it would close are the ones the run is using.
+    if (run_->Running()) {
+        run_->Abandon();
+        return true;
+    }
+    EndNow();
+    return true;
+}
+
+// The files keep what was written.
+void frmMain::EndNow() {
     state_.Engine.Files.CloseAll();
     platform_.ProgramEnd.EndProgram();
-    return true;
 }
 
 void frmMain::cmdExit_Click() { EndProgram(); }

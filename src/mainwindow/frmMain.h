@@ -94,6 +94,7 @@ private:
     void ShowLoadedFileNames();
     // False when the user chose to let a run go on.
     bool EndProgram();
+    void EndNow();
     bool StopRunToExit();
     void ShowRunEnd(RunOutcome outcome);
     // Runs the Run command with the engine counting into a report, which

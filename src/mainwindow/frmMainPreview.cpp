@@ -17,6 +17,8 @@ RunOutcome frmMain::ReportedRun(const RunRequest& request, PreviewReport& report
     run_->SetReport(&runReport_);
     const RunOutcome outcome = ExecuteRunCommand(request, *run_, state_.Engine.Filters, *host_);
     run_->SetReport(nullptr);
+    // Exit came during the run, which has closed its files since.
+    if (ending_) EndNow();
     if (outcome == RunOutcome::Completed) {
         report.Report = std::move(runReport_);
         report.Rectangles = std::move(rectangles);
@@ -30,6 +32,7 @@ void frmMain::mnuPreview_Click() {
     request.DryRun = true;
     PreviewReport report;
     lastRunOutcome_ = ReportedRun(request, report);
+    if (ending_) return;
     if (lastRunOutcome_ != RunOutcome::Completed && lastRunOutcome_ != RunOutcome::Halted) return;
     state_.SetInfoLine(ProgressLine(run_->EndedProcessedCount()));
     state_.AppendStatus(QStringLiteral("Preview: nothing written."));

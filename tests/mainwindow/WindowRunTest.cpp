@@ -282,11 +282,10 @@ TEST_P(EndDuringRunTest, ProgramEndsWithTheOutputClosedAsFarAsWritten) {
             processedAtEnd = Processed();
             GetParam().End(*this);
             ExpectAskedToStopTheRun();
-            EXPECT_EQ(platform.ProgramEnd.Ended, 1);
-            EXPECT_EQ(Output(), world.Output(700, [&](size_t i) { return IsGold(i); }, false))
-                << "nothing buffered may be lost";
-            EXPECT_FALSE(state.Engine.Files.IsOpen(1));
-            EXPECT_FALSE(state.Engine.Files.IsOpen(2));
+            // The run is using its files: it closes them when it returns,
+            // and the program ends after that.
+            EXPECT_EQ(platform.ProgramEnd.Ended, 0);
+            EXPECT_TRUE(state.Engine.Files.IsOpen(1));
         }
     };
 
@@ -295,7 +294,10 @@ TEST_P(EndDuringRunTest, ProgramEndsWithTheOutputClosedAsFarAsWritten) {
     ASSERT_EQ(processedAtEnd, 700);
     EXPECT_EQ(pumpsAfterEnd, 0);
     EXPECT_EQ(LastOutcome(), RunOutcome::Abandoned);
-    EXPECT_EQ(Output(), world.Output(700, [&](size_t i) { return IsGold(i); }, false)) << "no further object";
+    EXPECT_FALSE(state.Engine.Files.IsOpen(1));
+    EXPECT_FALSE(state.Engine.Files.IsOpen(2));
+    EXPECT_EQ(Output(), world.Output(700, [&](size_t i) { return IsGold(i); }, false))
+        << "nothing buffered may be lost, and no further object";
     EXPECT_EQ(Messages().first(), QStringLiteral("Processing file...")) << "no statistics";
     EXPECT_EQ(platform.ProgramEnd.Ended, 1);
 }
