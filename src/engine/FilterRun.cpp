@@ -207,38 +207,42 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
         // The empty object after "[EOF]", at the end, or after a failure is
         // not an object of the file: not counted, tested or written.
         if (currentObject_.IsEmpty()) continue;
-        ++ProcessedCount;
-        // An object the first pass did not see: the file grew in between.
-        if (index && ordinal >= index->ObjectCount()) {
-            FailInputChanged();
-            return RunOutcome::Failed;
-        }
-        bool remove = index ? index->Removed(ordinal) : SelectsForRemoval(options, currentObject_);
-        bool withHolder = index && index->WentWithHolder(ordinal);
-        if (withHolder) ++counts.WentWithHolder;
-        if (tally_.Counting()) {
-            // A settings block is no object of the world: the report leaves it out.
-            if (IsSettingsHeader(currentObject_.Header())) {
-                tally_.CountSettingsBlock();
-            } else {
-                ObjectPlace at = CountedAt(index, index != nullptr, ordinal,
-                                           {currentObject_.X, currentObject_.Y, currentObject_.Facet});
-                tally_.Count(currentObject_.ItemCode, at.X, at.Y, at.Facet, remove, withHolder);
-            }
-        }
-        ++ordinal;
-        if (remove) {
-            ++counts.Removed;
-            if (removedFileNumber_ && WriteObject(currentObject_, removedFileNumber_) == Flow::Stop) {
-                return RunOutcome::Failed;
-            }
-        } else {
-            if (outputFileNumber_ && WriteObject(currentObject_, outputFileNumber_) == Flow::Stop) {
-                return RunOutcome::Failed;
-            }
-            ++writtenCount_;
-        }
+        if (TakeGeneralObject(options, index, counts, ordinal) == Flow::Stop) return RunOutcome::Failed;
     }
+}
+
+// One object the general reader read: judged (or its first-pass verdict
+// taken), counted and written.
+FilterRun::Flow FilterRun::TakeGeneralObject(const RunOptions& options, const ContentsIndex* index,
+                                             RunCounts& counts, uint32_t& ordinal) {
+    ++ProcessedCount;
+    // An object the first pass did not see: the file grew in between.
+    if (index && ordinal >= index->ObjectCount()) {
+        FailInputChanged();
+        return Flow::Stop;
+    }
+    const bool remove = index ? index->Removed(ordinal) : SelectsForRemoval(options, currentObject_);
+    const bool withHolder = index && index->WentWithHolder(ordinal);
+    if (withHolder) ++counts.WentWithHolder;
+    if (tally_.Counting()) CountGeneralObject(index, ordinal, remove, withHolder);
+    ++ordinal;
+    if (remove) {
+        ++counts.Removed;
+        return removedFileNumber_ ? WriteObject(currentObject_, removedFileNumber_) : Flow::Continue;
+    }
+    ++writtenCount_;
+    return outputFileNumber_ ? WriteObject(currentObject_, outputFileNumber_) : Flow::Continue;
+}
+
+void FilterRun::CountGeneralObject(const ContentsIndex* index, uint32_t ordinal, bool remove, bool withHolder) {
+    // A settings block is no object of the world: the report leaves it out.
+    if (IsSettingsHeader(currentObject_.Header())) {
+        tally_.CountSettingsBlock();
+        return;
+    }
+    const ObjectPlace at =
+        CountedAt(index, index != nullptr, ordinal, {currentObject_.X, currentObject_.Y, currentObject_.Facet});
+    tally_.Count(currentObject_.ItemCode, at.X, at.Y, at.Facet, remove, withHolder);
 }
 
 // Everything reaches the disk before the run reports success; the removed
@@ -315,88 +319,6 @@ RunOutcome FilterRun::EndInterrupted() {
         return RunOutcome::Failed;
     }
     return RunOutcome::Halted;
-}
-
-RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& inputFileName,
-                                const std::string& outputFileName, const std::string& removedFileName) {
-    if (running_) return RunOutcome::Refused;
-    running_ = true;
-    interrupted_ = false;
-    // However the run ends, its report holds what it counted.
-    struct RunningGuard {
-        bool& running;
-        ReportTally& tally;
-        ~RunningGuard() {
-            tally.Finish();
-            running = false;
-        }
-    } guard{running_, tally_};
-    RunOutcome outcome = RunPasses(options, inputFileName, outputFileName, removedFileName);
-    return interrupted_ ? EndInterrupted() : outcome;
-}
-
-RunOutcome FilterRun::RunPasses(const RunOptions& options, const std::string& inputFileName,
-                                const std::string& outputFileName, const std::string& removedFileName) {
-    abandoned_ = false;
-    writtenCount_ = endedProcessedCount_ = 0;
-    plainBlocksTaken_ = blocksReadAhead_ = 0;
-    // Set before the run without a new generation, as the batch's own
-    // rectangles are.
-    TakeListCopies();
-    tally_.Begin(report_, engine_.Filters.RectangleList(), reportDetail_);
-
-    if (OpenFiles(inputFileName, outputFileName, removedFileName, options.ContentsFollow) == Flow::Stop) return RunOutcome::Failed;
-    host_.AppendStatus("Processing file...");
-    double startExact = host_.ClockSeconds();
-    auto startSecond = static_cast<int32_t>(std::nearbyint(startExact));  // halves to even
-
-    ContentsIndex index;
-    RunOutcome outcome = RunOutcome::Completed;
-    if (options.ContentsFollow) outcome = IndexContents(options, index);
-    if (outcome == RunOutcome::Failed) return outcome;
-    RunCounts counts;
-    if (outcome == RunOutcome::Completed) {
-        bool sawHeaderLine = false;
-        if (CopyByteOrderMark() == Flow::Stop || CopyPreamble(sawHeaderLine) == Flow::Stop ||
-            WriteToOutputs({}) == Flow::Stop) {
-            return RunOutcome::Failed;
-        }
-        if (sawHeaderLine) {
-            outcome = ObjectLoop(options, options.ContentsFollow ? &index : nullptr, counts);
-            // However the loop ended, the next run inherits the position it
-            // would have had with every position line read.
-            reader_.SetDecidedAhead(false);
-            reader_.SettlePosition();
-        }
-        if (outcome == RunOutcome::Failed) return outcome;
-    }
-    if (outcome != RunOutcome::Abandoned && InputUnchanged(inputFileNumber_) == Flow::Stop) return RunOutcome::Failed;
-    if (outcome == RunOutcome::Completed) {
-        if (FinishOutputs() == Flow::Stop) return RunOutcome::Failed;
-        WriteStatistics(options, counts, startExact, startSecond);
-    }
-    // A halted run's output is closed here; what it held must still reach
-    // the disk, or the halt would hide a lost tail.
-    if (Status failed = EndRun(); failed && outcome != RunOutcome::Abandoned) {
-        // A halt from outside that came during the last writes cut them
-        // short: the output ends where they stopped, as a halted one does.
-        if (failed->Number == kUserInterrupt) {
-            host_.PumpEvents();
-            HaltRequested = false;
-            return RunOutcome::Halted;
-        }
-        host_.ReportFailure(*failed, FailingPart::FilterEngine);
-        return RunOutcome::Failed;
-    }
-    return outcome;
-}
-
-RunOutcome FilterRun::DryRun(const RunOptions& options, const std::string& inputFileName) {
-    if (running_) return RunOutcome::Refused;
-    dryRun_ = true;
-    RunOutcome outcome = RunFilter(options, inputFileName, {});
-    dryRun_ = false;
-    return outcome;
 }
 
 }  // namespace scrubwell

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -130,7 +131,21 @@ private:
     template <bool kCounting, bool kWriting>
     PlainStep PlainObjectsAs(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                              uint32_t& ordinal);
+    PlainStep HandOverLastPosition(const LineReader& input, const PlainBlockMarks& lastPositioned, PlainStep step);
+    Flow WritePlainBlock(LineWriter* to, std::string_view bytes);
+    bool JudgePlainBlock(const RunOptions& options, bool settings, const PlainPlace& place, std::string_view bytes,
+                         std::string_view header);
+    void CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal, std::string_view header,
+                         const PlainPlace& place, bool remove);
     PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
+    bool FirstPassInputStill(const LineReader* input, uint64_t& closings) const;
+    const AheadRecord* AheadRecordAt(const RunOptions& options, ParseAhead* ahead, const LineReader* input,
+                                     uint64_t& closings, std::optional<PlainStep>& stop);
+    template <bool kKeepPlaces>
+    void AddAheadRecord(const RunOptions& options, ContentsIndex& index, const AheadRecord& record);
+    template <bool kKeepPlaces>
+    void AddPlainBlock(const RunOptions& options, ContentsIndex& index, LineReader& input,
+                       const PlainBlockMarks& marks, bool settings, const PlainPlace& place);
     template <bool kKeepPlaces>
     PlainStep PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
     bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
@@ -157,9 +172,15 @@ private:
     Flow CopyPreamble(bool& sawHeaderLine);
     Flow WriteToOutputs(std::string_view line);
     RunOutcome IndexContents(const RunOptions& options, ContentsIndex& index);
+    void StartReadingAhead(const RunOptions& options, ParseAhead& ahead);
+    RunOutcome IndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead& ahead);
+    RunOutcome EndOfIndexPass(RunOutcome outcome, const ParseAhead& ahead);
     RunOutcome SkipPreamble(int32_t fileNumber);
     OwnVerdicts VerdictsOn(const RunOptions& options, const ObjectFacts& facts) const;
     RunOutcome ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
+    Flow TakeGeneralObject(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
+                           uint32_t& ordinal);
+    void CountGeneralObject(const ContentsIndex* index, uint32_t ordinal, bool remove, bool withHolder);
     // Where the report counts an object: its top's place when the index
     // decided it and kept places, else where it was read.
     static ObjectPlace CountedAt(const ContentsIndex* index, bool indexed, uint32_t ordinal, ObjectPlace read) {

@@ -51,69 +51,14 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     reader_.Attach(firstPassFileNumber_, 0);
     reader_.SetFindSerials(true);
     ParseAhead ahead;
-    if (plainBlocks_ && parseAheadWorkers_ > 0) {
-        if (LineReader* input = engine_.Files.ReaderOf(firstPassFileNumber_)) {
-            const JudgeLists lists = Lists();
-            AheadJudge judge{options, lists.Items, lists.Rectangles, lists.Properties, lists.FacetNumber};
-            aheadGeneration_ = engine_.Filters.Generation();
-            ahead.SetWhileWaiting([this] {
-                host_.PumpEventsWhileWaiting();
-                return abandoned_ || HaltRequested;
-            });
-            ahead.SetSliceHook(parseAheadSliceHook_);
-            ahead.Start(engine_.Files.PathOf(firstPassFileNumber_), engine_.Files.IdentityOf(firstPassFileNumber_),
-                        input->NextUnreadOffset(), parseAheadWorkers_, parseAheadSliceBytes_, judge);
-        }
-    }
-    RunOutcome outcome = RunOutcome::Completed;
-    for (;;) {
-        if (abandoned_) {
-            outcome = RunOutcome::Abandoned;
-            break;
-        }
-        PlainStep plain = PlainIndexObjects(options, index, &ahead);
-        if (std::optional<Failure> failed = ahead.WorkerFailure()) {
-            reader_.SetFindSerials(false);
-            Fail(*failed);
-            return RunOutcome::Failed;
-        }
-        if (plain == PlainStep::Halted || plain == PlainStep::Abandoned) {
-            outcome = plain == PlainStep::Halted ? RunOutcome::Halted : RunOutcome::Abandoned;
-            break;
-        }
-        Result<bool> atEnd = engine_.Files.AtEnd(firstPassFileNumber_);
-        if (!atEnd) {
-            reader_.SetFindSerials(false);
-            Fail(atEnd.failure());
-            return RunOutcome::Failed;
-        }
-        if (atEnd.value()) break;
-        if (HaltRequested) {
-            outcome = RunOutcome::Halted;
-            break;
-        }
-        reader_.ReadNext(currentObject_);
-        if (interrupted_) return RunOutcome::Failed;
-        if (currentObject_.IsEmpty()) continue;
-        ++ReadingCount;
-        index.Add(reader_.LastSerial(), reader_.LastContainer(), VerdictsOn(options, FactsOf(currentObject_)));
-        if (index.KeepsPlaces()) index.AddPlace({currentObject_.X, currentObject_.Y, currentObject_.Facet});
-    }
-    currentObject_.Clear();
+    StartReadingAhead(options, ahead);
+    RunOutcome outcome = IndexObjects(options, index, ahead);
+    if (outcome != RunOutcome::Failed) currentObject_.Clear();
     ahead.Stop();
-    if (ahead.SawAnotherFile()) {
+    if (outcome != RunOutcome::Failed) outcome = EndOfIndexPass(outcome, ahead);
+    if (outcome == RunOutcome::Failed) {
         reader_.SetFindSerials(false);
-        FailInputChanged();
-        return RunOutcome::Failed;
-    }
-    if (std::optional<Failure> failed = ahead.WorkerFailure(); failed && outcome != RunOutcome::Abandoned) {
-        reader_.SetFindSerials(false);
-        Fail(*failed);
-        return RunOutcome::Failed;
-    }
-    if (outcome != RunOutcome::Abandoned && InputUnchanged(firstPassFileNumber_) == Flow::Stop) {
-        reader_.SetFindSerials(false);
-        return RunOutcome::Failed;
+        return outcome;
     }
     engine_.Files.Close(firstPassFileNumber_);
     firstPassFileNumber_ = 0;
@@ -122,6 +67,65 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     reader_.Attach(inputFileNumber_, outputFileNumber_);
     reader_.SetInheritedPosition(startX, startY, startFacet);
     if (outcome == RunOutcome::Completed) index.Resolve();
+    return outcome;
+}
+
+void FilterRun::StartReadingAhead(const RunOptions& options, ParseAhead& ahead) {
+    if (!plainBlocks_ || parseAheadWorkers_ == 0) return;
+    LineReader* input = engine_.Files.ReaderOf(firstPassFileNumber_);
+    if (input == nullptr) return;
+    const JudgeLists lists = Lists();
+    AheadJudge judge{options, lists.Items, lists.Rectangles, lists.Properties, lists.FacetNumber};
+    aheadGeneration_ = engine_.Filters.Generation();
+    ahead.SetWhileWaiting([this] {
+        host_.PumpEventsWhileWaiting();
+        return abandoned_ || HaltRequested;
+    });
+    ahead.SetSliceHook(parseAheadSliceHook_);
+    ahead.Start(engine_.Files.PathOf(firstPassFileNumber_), engine_.Files.IdentityOf(firstPassFileNumber_),
+                input->NextUnreadOffset(), parseAheadWorkers_, parseAheadSliceBytes_, judge);
+}
+
+// The first pass's objects, by the plain scan (and the records read ahead)
+// where it can, the general reader elsewhere.
+RunOutcome FilterRun::IndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead& ahead) {
+    for (;;) {
+        if (abandoned_) return RunOutcome::Abandoned;
+        const PlainStep plain = PlainIndexObjects(options, index, &ahead);
+        if (std::optional<Failure> failed = ahead.WorkerFailure()) {
+            Fail(*failed);
+            return RunOutcome::Failed;
+        }
+        if (plain == PlainStep::Halted) return RunOutcome::Halted;
+        if (plain == PlainStep::Abandoned) return RunOutcome::Abandoned;
+        Result<bool> atEnd = engine_.Files.AtEnd(firstPassFileNumber_);
+        if (!atEnd) {
+            Fail(atEnd.failure());
+            return RunOutcome::Failed;
+        }
+        if (atEnd.value()) return RunOutcome::Completed;
+        if (HaltRequested) return RunOutcome::Halted;
+        reader_.ReadNext(currentObject_);
+        if (interrupted_) return RunOutcome::Failed;
+        if (currentObject_.IsEmpty()) continue;
+        ++ReadingCount;
+        index.Add(reader_.LastSerial(), reader_.LastContainer(), VerdictsOn(options, FactsOf(currentObject_)));
+        if (index.KeepsPlaces()) index.AddPlace({currentObject_.X, currentObject_.Y, currentObject_.Facet});
+    }
+}
+
+// What the first pass read must be the file the run opened, read whole.
+RunOutcome FilterRun::EndOfIndexPass(RunOutcome outcome, const ParseAhead& ahead) {
+    if (ahead.SawAnotherFile()) {
+        FailInputChanged();
+        return RunOutcome::Failed;
+    }
+    if (outcome == RunOutcome::Abandoned) return outcome;
+    if (std::optional<Failure> failed = ahead.WorkerFailure()) {
+        Fail(*failed);
+        return RunOutcome::Failed;
+    }
+    if (InputUnchanged(firstPassFileNumber_) == Flow::Stop) return RunOutcome::Failed;
     return outcome;
 }
 

@@ -65,13 +65,7 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
     // the pass, so only the last block's are kept, and handed to the reader
     // before its buffer can move, whatever ends the loop.
     PlainBlockMarks lastPositioned;
-    auto leave = [&](PlainStep step) {
-        if (lastPositioned.PositionCount != 0) {
-            reader_.DeferPositionLines(input->Buffered(),
-                                       std::span<const size_t>(lastPositioned.PositionLines, lastPositioned.PositionCount));
-        }
-        return step;
-    };
+    auto leave = [&](PlainStep step) { return HandOverLastPosition(*input, lastPositioned, step); };
     // Filled anew by every peek that finds a block: made once, not per block.
     PlainBlockMarks marks;
     for (;;) {
@@ -100,47 +94,66 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
         input->TakePlainBlock(marks);
         ++plainBlocksTaken_;
         std::string_view bytes = input->Buffered().substr(start, marks.End - start);
+        std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
         ++ProcessedCount;
         bool remove;
-        std::string_view code;  // read only where it decides or is counted
         if (decided) {
             if (index->HadPosition(ordinal)) lastPositioned = marks;
             remove = index->Removed(ordinal);
             if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
-        } else if (settings) {
-            reader_.TakePlainPosition(false, 0, 0, 0);
-            remove = false;
         } else {
-            reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
-            code = ItemCodeOfWide(header);
-            ObjectFacts facts{code, place.X, place.Y, place.Facet, false, nullptr};
-            if (options.UseProperties) facts.Lines = PlainLines(bytes, header);
-            remove = SelectsForRemoval(options, facts);
+            remove = JudgePlainBlock(options, settings, place, bytes, header);
         }
-        if constexpr (kCounting) {
-            // A settings block is no object of the world: the report leaves it out.
-            std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
-            if (IsSettingsHeader(header)) {
-                tally_.CountSettingsBlock();
-            } else {
-                if (decided) code = ItemCodeOfWide(header);
-                ObjectPlace at = CountedAt(index, decided, ordinal, {place.X, place.Y, place.Facet});
-                tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
-            }
-        }
+        if constexpr (kCounting) CountPlainBlock(index, decided, ordinal, header, place, remove);
         ++ordinal;
         if (remove) ++counts.Removed;
         if constexpr (kWriting) {
-            if (LineWriter* to = remove ? removed : output) {
-                if (Status failed = to->WriteRaw(bytes)) {
-                    Fail(*failed);
-                    return PlainStep::Failed;
-                }
-            }
+            if (WritePlainBlock(remove ? removed : output, bytes) == Flow::Stop) return PlainStep::Failed;
         }
         if (!remove) ++writtenCount_;
     }
+}
+
+FilterRun::Flow FilterRun::WritePlainBlock(LineWriter* to, std::string_view bytes) {
+    if (to == nullptr) return Flow::Continue;
+    if (Status failed = to->WriteRaw(bytes)) {
+        Fail(*failed);
+        return Flow::Stop;
+    }
+    return Flow::Continue;
+}
+
+FilterRun::PlainStep FilterRun::HandOverLastPosition(const LineReader& input, const PlainBlockMarks& lastPositioned,
+                                                     PlainStep step) {
+    if (lastPositioned.PositionCount != 0) {
+        reader_.DeferPositionLines(input.Buffered(),
+                                   std::span<const size_t>(lastPositioned.PositionLines, lastPositioned.PositionCount));
+    }
+    return step;
+}
+
+// An own-lines judgement; the reader's position moves as the block says.
+bool FilterRun::JudgePlainBlock(const RunOptions& options, bool settings, const PlainPlace& place,
+                                std::string_view bytes, std::string_view header) {
+    if (settings) {
+        reader_.TakePlainPosition(false, 0, 0, 0);
+        return false;
+    }
+    reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
+    ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, false, nullptr};
+    if (options.UseProperties) facts.Lines = PlainLines(bytes, header);
+    return SelectsForRemoval(options, facts);
+}
+
+void FilterRun::CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal, std::string_view header,
+                                const PlainPlace& place, bool remove) {
+    // A settings block is no object of the world: the report leaves it out.
+    if (IsSettingsHeader(header)) {
+        tally_.CountSettingsBlock();
+        return;
+    }
+    const ObjectPlace at = CountedAt(index, decided, ordinal, {place.X, place.Y, place.Facet});
+    tally_.Count(ItemCodeOfWide(header), at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
 }
 
 FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, ContentsIndex& index,
@@ -149,59 +162,97 @@ FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, Con
                                : PlainIndexObjectsAs<false>(options, index, ahead);
 }
 
+// Events close files (a list file once loaded, or every file): while the
+// first pass's own input is still the same, nothing changed for it.
+bool FilterRun::FirstPassInputStill(const LineReader* input, uint64_t& closings) const {
+    const FileTable& files = engine_.Files;
+    if (files.Closings() == closings) return true;
+    if (files.ReaderOf(firstPassFileNumber_) != input) return false;
+    closings = files.Closings();
+    return true;
+}
+
+// The record a worker read ahead at the next block, or none; events may run
+// while it waits. 'stop' is set when the loop must end here.
+const AheadRecord* FilterRun::AheadRecordAt(const RunOptions& options, ParseAhead* ahead, const LineReader* input,
+                                            uint64_t& closings, std::optional<PlainStep>& stop) {
+    // The property filter reads the lines, which a record has not: after a
+    // list load, the blocks are read here again.
+    auto recordsJudge = [&] { return !options.UseProperties || engine_.Filters.Generation() == aheadGeneration_; };
+    if (!ahead || !recordsJudge()) return nullptr;
+    const AheadRecord* record = ahead->At(input->NextUnreadOffset());
+    if (abandoned_) {
+        stop = PlainStep::Abandoned;
+        return nullptr;
+    }
+    // A failed worker is reported by the loop around.
+    if (ahead->WorkersFailed() || !FirstPassInputStill(input, closings)) {
+        stop = PlainStep::General;
+        return nullptr;
+    }
+    return recordsJudge() ? record : nullptr;
+}
+
+template <bool kKeepPlaces>
+void FilterRun::AddAheadRecord(const RunOptions& options, ContentsIndex& index, const AheadRecord& record) {
+    ++plainBlocksTaken_;
+    ++blocksReadAhead_;
+    reader_.TakePlainPosition(record.PositionSet, record.X, record.Y, record.Facet);
+    ++ReadingCount;
+    // A list loaded since the reading ahead began judges from here on.
+    const WorldObject& working = reader_.Working();
+    const OwnVerdicts verdicts =
+        engine_.Filters.Generation() == aheadGeneration_
+            ? record.Verdicts
+            : VerdictsOn(options, ObjectFacts{record.ItemCode(), working.X, working.Y, working.Facet,
+                                              record.Settings, nullptr});
+    index.Add(record.SerialValue(), record.ContainerValue(), verdicts);
+    if constexpr (kKeepPlaces) index.AddPlace({working.X, working.Y, working.Facet});
+}
+
+template <bool kKeepPlaces>
+void FilterRun::AddPlainBlock(const RunOptions& options, ContentsIndex& index, LineReader& input,
+                              const PlainBlockMarks& marks, bool settings, const PlainPlace& place) {
+    std::string_view buffered = input.Buffered();
+    std::optional<uint64_t> serial, container;
+    if (!settings) {
+        serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
+        container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
+    }
+    const size_t start = input.NextUnread();
+    input.TakePlainBlock(marks);
+    ++plainBlocksTaken_;
+    reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
+    ++ReadingCount;
+    std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
+    ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, settings, nullptr};
+    if (options.UseProperties) facts.Lines = PlainLines(buffered.substr(start, marks.End - start), header);
+    index.Add(serial, container, VerdictsOn(options, facts));
+    if constexpr (kKeepPlaces) index.AddPlace({place.X, place.Y, place.Facet});
+}
+
 // For a report of places, the index also keeps where each object was read.
 template <bool kKeepPlaces>
 FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index,
                                                     ParseAhead* ahead) {
-    FileTable& files = engine_.Files;
-    LineReader* input = files.ReaderOf(firstPassFileNumber_);
+    LineReader* input = engine_.Files.ReaderOf(firstPassFileNumber_);
     if (!plainBlocks_ || !input) return PlainStep::General;
-    uint64_t closings = files.Closings();
+    uint64_t closings = engine_.Files.Closings();
     PlainBlockMarks marks;  // as in PlainObjects
     for (;;) {
         if (abandoned_) return PlainStep::Abandoned;
-        // The property filter reads the lines, which a record has not: after a
-        // list load, the blocks are read here again.
-        const AheadRecord* record = nullptr;
-        if (ahead && (!options.UseProperties || engine_.Filters.Generation() == aheadGeneration_)) {
-            record = ahead->At(input->NextUnreadOffset());
-            // Events ran while the run's thread waited for the record.
-            if (abandoned_) return PlainStep::Abandoned;
-            if (ahead->WorkersFailed()) return PlainStep::General;  // reported by the loop around
-            if (files.Closings() != closings) {
-                if (files.ReaderOf(firstPassFileNumber_) != input) return PlainStep::General;
-                closings = files.Closings();
-            }
-            if (options.UseProperties && engine_.Filters.Generation() != aheadGeneration_) record = nullptr;
-        }
-        if (record != nullptr) {
+        std::optional<PlainStep> stop;
+        if (const AheadRecord* record = AheadRecordAt(options, ahead, input, closings, stop)) {
             if (HaltRequested) return PlainStep::Halted;
             host_.PumpEvents();
             if (abandoned_) return PlainStep::Abandoned;
-            if (files.Closings() != closings) {
-                if (files.ReaderOf(firstPassFileNumber_) != input) return PlainStep::General;
-                closings = files.Closings();
-            }
+            if (!FirstPassInputStill(input, closings)) return PlainStep::General;
             // A file cut short since the worker read it: the general read tells.
             if (input->SkipBytes(record->Length, record->Lines)) return PlainStep::General;
-            ++plainBlocksTaken_;
-            ++blocksReadAhead_;
-            reader_.TakePlainPosition(record->PositionSet, record->X, record->Y, record->Facet);
-            ++ReadingCount;
-            // A list loaded since the reading ahead began judges from here on.
-            const WorldObject& working = reader_.Working();
-            const OwnVerdicts verdicts =
-                engine_.Filters.Generation() == aheadGeneration_
-                    ? record->Verdicts
-                    : VerdictsOn(options, ObjectFacts{record->ItemCode(), working.X, working.Y, working.Facet,
-                                                      record->Settings, nullptr});
-            index.Add(record->SerialValue(), record->ContainerValue(), verdicts);
-            if constexpr (kKeepPlaces) {
-                const WorldObject& working = reader_.Working();
-                index.AddPlace({working.X, working.Y, working.Facet});
-            }
+            AddAheadRecord<kKeepPlaces>(options, index, *record);
             continue;
         }
+        if (stop) return *stop;
         if (!input->PeekPlainBlock(marks, true)) return PlainStep::General;
         if (HaltRequested) return PlainStep::Halted;
         const bool settings = IsSettingsHeader(PlainHeader(*input, marks));
@@ -209,26 +260,8 @@ FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, C
         if (!settings && !ReadPlainPlace(*input, marks, place)) return PlainStep::General;
         host_.PumpEvents();
         if (abandoned_) return PlainStep::Abandoned;
-        if (files.Closings() != closings) {
-            if (files.ReaderOf(firstPassFileNumber_) != input) return PlainStep::General;
-            closings = files.Closings();
-        }
-        std::string_view buffered = input->Buffered();
-        std::optional<uint64_t> serial, container;
-        if (!settings) {
-            serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
-            container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
-        }
-        const size_t start = input->NextUnread();
-        input->TakePlainBlock(marks);
-        ++plainBlocksTaken_;
-        reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-        ++ReadingCount;
-        std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
-        ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, settings, nullptr};
-        if (options.UseProperties) facts.Lines = PlainLines(buffered.substr(start, marks.End - start), header);
-        index.Add(serial, container, VerdictsOn(options, facts));
-        if constexpr (kKeepPlaces) index.AddPlace({place.X, place.Y, place.Facet});
+        if (!FirstPassInputStill(input, closings)) return PlainStep::General;
+        AddPlainBlock<kKeepPlaces>(options, index, *input, marks, settings, place);
     }
 }
 

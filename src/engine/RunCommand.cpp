@@ -1,5 +1,7 @@
 #include "RunCommand.h"
 
+#include <optional>
+
 #include "TextToInteger.h"
 
 namespace scrubwell {
@@ -58,28 +60,22 @@ RunOutcome Refuse(RunCommandHost& host, Refusal refusal) {
     return RunOutcome::Refused;
 }
 
-}  // namespace
-
-RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTables& filters, RunCommandHost& host) {
-    if (run.Running()) return RunOutcome::Refused;
-    host.SetIdleFlag(false);
-    const bool namesMissing = request.InputFileName.empty() || (request.OutputFileName.empty() && !request.DryRun);
-    if (namesMissing) host.ShowRefusal(Refusal::NoFiles);
-    auto acceptsOutputs = [&] {
-        if (request.DryRun) return true;
-        return host.AcceptsOutput(request.OutputFileName) &&
-               (request.RemovedFileName.empty() || host.AcceptsOutput(request.RemovedFileName));
-    };
-    if (namesMissing || !host.AcceptsInput(request.InputFileName) || !acceptsOutputs()) {
-        host.SetIdleFlag(true);
-        return RunOutcome::Refused;
+// Both names given, and files of a kind the host can take.
+bool FilesAccepted(const RunRequest& request, RunCommandHost& host) {
+    if (request.InputFileName.empty() || (request.OutputFileName.empty() && !request.DryRun)) {
+        host.ShowRefusal(Refusal::NoFiles);
+        return false;
     }
-    host.ClearStatus();
-    host.AppendStatus("Scanning filter options...");
-    host.SetEditorEnabled(false);
-    host.SetHaltEnabled(true);
+    if (!host.AcceptsInput(request.InputFileName)) return false;
+    if (request.DryRun) return true;
+    return host.AcceptsOutput(request.OutputFileName) &&
+           (request.RemovedFileName.empty() || host.AcceptsOutput(request.RemovedFileName));
+}
 
-    RunOptions options;
+// The filters the request turns on, each with its list or number checked;
+// an outcome when the command ends here.
+std::optional<RunOutcome> ChooseFilters(const RunRequest& request, FilterRun& run, FilterTables& filters,
+                                        RunCommandHost& host, RunOptions& options) {
     if (request.FacetChecked) {
         if (request.FacetText.empty()) return Refuse(host, Refusal::NoFacet);
         Result<int32_t> facet = TextToInteger(request.FacetText);
@@ -111,7 +107,25 @@ RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTa
     if (!options.UseFacet && !options.UseRectangles && !options.UseItems && !options.UseProperties) {
         return Refuse(host, Refusal::NoFilter);
     }
+    return std::nullopt;
+}
 
+}  // namespace
+
+RunOutcome ExecuteRunCommand(const RunRequest& request, FilterRun& run, FilterTables& filters, RunCommandHost& host) {
+    if (run.Running()) return RunOutcome::Refused;
+    host.SetIdleFlag(false);
+    if (!FilesAccepted(request, host)) {
+        host.SetIdleFlag(true);
+        return RunOutcome::Refused;
+    }
+    host.ClearStatus();
+    host.AppendStatus("Scanning filter options...");
+    host.SetEditorEnabled(false);
+    host.SetHaltEnabled(true);
+
+    RunOptions options;
+    if (std::optional<RunOutcome> ended = ChooseFilters(request, run, filters, host, options)) return *ended;
     host.AppendStatus(FacetSummaryLine(options, request.FacetText));
     host.AppendStatus(RectangleSummaryLine(options));
     host.AppendStatus(ItemSummaryLine(options));
