@@ -140,7 +140,6 @@ INSTANTIATE_TEST_SUITE_P(Endings, LineEndTest, ::testing::Values(LineEnds::Lf, L
                          });
 
 struct ShapeCase {
-    const char* Name;
     std::string Input;
     std::string Output;
     int Removed;
@@ -148,7 +147,16 @@ struct ShapeCase {
     std::string Cause{};  // of the warning a world without objects gets
 };
 
-std::ostream& operator<<(std::ostream& out, const ShapeCase& c) { return out << c.Name; }
+// Each case is made only when its test runs. Every start of this program
+// registers all the cases, and CTest starts it once for each test: made and
+// copied there, the 10 MB line cost every one of those starts tens of
+// milliseconds.
+struct NamedShape {
+    const char* Name;
+    ShapeCase (*Make)();
+};
+
+std::ostream& operator<<(std::ostream& out, const NamedShape& c) { return out << c.Name; }
 
 ShapeCase LongBlockCase() {
     std::string input = "[VarNames]\n";
@@ -159,19 +167,19 @@ ShapeCase LongBlockCase() {
     }
     input += "\n[EOF]\n";
     lines.insert(lines.end(), {"", "[EOF]"});
-    return {"BlockOf7000LinesWithoutItemCode", input, CrLfLines(lines), 0, 1};
+    return {input, CrLfLines(lines), 0, 1};
 }
 
 ShapeCase LongLineCase() {
     std::string data = "DATA=" + std::string(10'000'000, 'x');
-    return {"LineOf10MB", "[WORLDITEM i_gold]\n" + data + "\n\n[EOF]\n",
-            CrLfLines({"", "[WORLDITEM i_gold]", data, "", "[EOF]"}), 0, 1};
+    return {"[WORLDITEM i_gold]\n" + data + "\n\n[EOF]\n", CrLfLines({"", "[WORLDITEM i_gold]", data, "", "[EOF]"}), 0,
+            1};
 }
 
-class InputShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+class InputShapeTest : public ::testing::TestWithParam<NamedShape> {};
 
 TEST_P(InputShapeTest, WritesTheExpectedBytes) {
-    const ShapeCase& c = GetParam();
+    const ShapeCase c = GetParam().Make();
     BatchFiles files(c.Input);
 
     ProcessResult result = files.Run({"--input={in}", "--output={out}", "--list={list}", "--items=equal"});
@@ -188,17 +196,31 @@ TEST_P(InputShapeTest, WritesTheExpectedBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, InputShapeTest,
     ::testing::Values(
-        ShapeCase{"Empty", "", "\r\n", 0, 0, "it is empty"},
-        ShapeCase{"NoLineEndAtTheEnd", "[WORLDITEM i_gold]\nP=50,50", CrLfLines({"", "[WORLDITEM i_gold]", "P=50,50", ""}),
-                  0, 1},
-        ShapeCase{"EofWithoutLineEnd", "[WORLDITEM i_torch]\nP=1,1\n\n[EOF]", CrLfLines({"", "[EOF]"}), 1, 1},
+        NamedShape{"Empty", [] { return ShapeCase{"", "\r\n", 0, 0, "it is empty"}; }},
+        NamedShape{"NoLineEndAtTheEnd",
+                   [] {
+                       return ShapeCase{"[WORLDITEM i_gold]\nP=50,50",
+                                        CrLfLines({"", "[WORLDITEM i_gold]", "P=50,50", ""}), 0, 1};
+                   }},
+        NamedShape{"EofWithoutLineEnd",
+                   [] { return ShapeCase{"[WORLDITEM i_torch]\nP=1,1\n\n[EOF]", CrLfLines({"", "[EOF]"}), 1, 1}; }},
         // No line begins with "[": all of it is preamble, its last line too.
-        ShapeCase{"PreambleOnly", "first\n\nsecond", CrLfLines({"first", "second", ""}), 0, 0, kNoHeaderCause},
-        ShapeCase{"NulAndHighBytesKept", "[WORLDITEM i_gold]\nDATA=a\0b\x80\xfe\xff\n\n[EOF]\n"s,
-                  CrLfLines({"", "[WORLDITEM i_gold]", "DATA=a\0b\x80\xfe\xff"s, "", "[EOF]"}), 0, 1},
-        ShapeCase{"WithoutEofMarker", "[WORLDITEM i_gold]\nP=1,1\n\n\n\n[WORLDITEM i_torch]\n",
-                  CrLfLines({"", "[WORLDITEM i_gold]", "P=1,1", ""}), 1, 2},
-        LongBlockCase(), LongLineCase()),
+        NamedShape{"PreambleOnly",
+                   [] {
+                       return ShapeCase{"first\n\nsecond", CrLfLines({"first", "second", ""}), 0, 0, kNoHeaderCause};
+                   }},
+        NamedShape{"NulAndHighBytesKept",
+                   [] {
+                       return ShapeCase{"[WORLDITEM i_gold]\nDATA=a\0b\x80\xfe\xff\n\n[EOF]\n"s,
+                                        CrLfLines({"", "[WORLDITEM i_gold]", "DATA=a\0b\x80\xfe\xff"s, "", "[EOF]"}),
+                                        0, 1};
+                   }},
+        NamedShape{"WithoutEofMarker",
+                   [] {
+                       return ShapeCase{"[WORLDITEM i_gold]\nP=1,1\n\n\n\n[WORLDITEM i_torch]\n",
+                                        CrLfLines({"", "[WORLDITEM i_gold]", "P=1,1", ""}), 1, 2};
+                   }},
+        NamedShape{"BlockOf7000LinesWithoutItemCode", LongBlockCase}, NamedShape{"LineOf10MB", LongLineCase}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
