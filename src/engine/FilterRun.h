@@ -132,19 +132,19 @@ private:
     PlainStep PlainObjectsAs(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                              uint32_t& ordinal);
     PlainStep HandOverLastPosition(const LineReader& input, const PlainBlockMarks& lastPositioned, PlainStep step);
-    Flow WritePlainBlock(LineWriter* to, std::string_view bytes);
-    bool JudgePlainBlock(const RunOptions& options, bool settings, const PlainPlace& place, std::string_view bytes,
+    [[gnu::always_inline]] inline Flow WritePlainBlock(LineWriter* to, std::string_view bytes);
+    [[gnu::always_inline]] inline bool JudgePlainBlock(const RunOptions& options, bool settings, const PlainPlace& place, std::string_view bytes,
                          std::string_view header);
-    void CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal, std::string_view header,
+    [[gnu::always_inline]] inline void CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal, std::string_view header,
                          const PlainPlace& place, bool remove);
     PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
-    bool FirstPassInputStill(const LineReader* input, uint64_t& closings) const;
-    const AheadRecord* AheadRecordAt(const RunOptions& options, ParseAhead* ahead, const LineReader* input,
+    [[gnu::always_inline]] inline bool FirstPassInputStill(const LineReader* input, uint64_t& closings) const;
+    [[gnu::always_inline]] inline const AheadRecord* AheadRecordAt(const RunOptions& options, ParseAhead* ahead, const LineReader* input,
                                      uint64_t& closings, std::optional<PlainStep>& stop);
     template <bool kKeepPlaces>
-    void AddAheadRecord(const RunOptions& options, ContentsIndex& index, const AheadRecord& record);
+    [[gnu::always_inline]] inline void AddAheadRecord(const RunOptions& options, ContentsIndex& index, const AheadRecord& record);
     template <bool kKeepPlaces>
-    void AddPlainBlock(const RunOptions& options, ContentsIndex& index, LineReader& input,
+    [[gnu::always_inline]] inline void AddPlainBlock(const RunOptions& options, ContentsIndex& index, LineReader& input,
                        const PlainBlockMarks& marks, bool settings, const PlainPlace& place);
     template <bool kKeepPlaces>
     PlainStep PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);

@@ -181,16 +181,20 @@ const AheadRecord* FilterRun::AheadRecordAt(const RunOptions& options, ParseAhea
     auto recordsJudge = [&] { return !options.UseProperties || engine_.Filters.Generation() == aheadGeneration_; };
     if (!ahead || !recordsJudge()) return nullptr;
     const AheadRecord* record = ahead->At(input->NextUnreadOffset());
-    if (abandoned_) {
-        stop = PlainStep::Abandoned;
-        return nullptr;
+    if (ahead->EventsRanWhileWaiting()) {
+        if (abandoned_) {
+            stop = PlainStep::Abandoned;
+            return nullptr;
+        }
+        if (!FirstPassInputStill(input, closings)) {
+            stop = PlainStep::General;
+            return nullptr;
+        }
+        if (!recordsJudge()) return nullptr;
     }
     // A failed worker is reported by the loop around.
-    if (ahead->WorkersFailed() || !FirstPassInputStill(input, closings)) {
-        stop = PlainStep::General;
-        return nullptr;
-    }
-    return recordsJudge() ? record : nullptr;
+    if (record == nullptr && ahead->WorkersFailed()) stop = PlainStep::General;
+    return record;
 }
 
 template <bool kKeepPlaces>

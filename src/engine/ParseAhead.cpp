@@ -242,6 +242,7 @@ const AheadRecord* ParseAhead::At(uint64_t offset) {
     const uint64_t index = (offset - from_) / sliceBytes_;
     // A slice once done is not written again, nor dropped before the run's
     // thread moves past it: it is read without the lock.
+    eventsRan_ = false;
     if (current_ == nullptr || index != currentIndex_) {
         current_ = WaitForSlice(index);
         currentIndex_ = index;
@@ -271,6 +272,7 @@ ParseAhead::Slice* ParseAhead::WaitForSlice(uint64_t index) {
     while (!changed_.wait_for(lock, kEventsEvery, [&] { return slice->Done || stopping_; })) {
         if (!whileWaiting_) continue;
         lock.unlock();
+        eventsRan_ = true;
         const bool giveUp = whileWaiting_();
         lock.lock();
         if (giveUp) return nullptr;

@@ -90,6 +90,8 @@ public:
     // a slice; true gives the wait up (the run halts or ends), and At then
     // returns no record.
     void SetWhileWaiting(std::function<bool()> whileWaiting) { whileWaiting_ = std::move(whileWaiting); }
+    // Whether the last At let events run while it waited.
+    bool EventsRanWhileWaiting() const { return eventsRan_; }
     // Tests hold a worker back, or make it throw, before it reads a slice.
     void SetSliceHook(std::function<void(uint64_t slice)> hook) { sliceHook_ = std::move(hook); }
     // What ended a worker, which the run must report as its own failure.
@@ -133,6 +135,7 @@ private:
     // The run's thread's own: the slice it is in.
     Slice* current_ = nullptr;
     uint64_t currentIndex_ = 0;
+    bool eventsRan_ = false;
 };
 
 }  // namespace scrubwell
