@@ -8,7 +8,7 @@
 # compared.
 #
 #   bench/bench.sh [--size=100M] [--build=DIR] [--runs=5] [--line-end=crlf|lf]
-#                  [--shape=nested|flat]
+#                  [--shape=nested|flat|small] [--codes=named|numbered]
 #
 # DIR defaults to build/ at the top of the source tree; it must already hold
 # src/batch/scrubwell-batch and bench/scrubwell-worldgen (nothing is built here).
@@ -30,12 +30,16 @@ build=$bench_root/build
 runs=5
 line_end=crlf
 shape=nested
+codes=named
 
 usage() {
     cat <<'EOF'
 usage: bench/bench.sh [--size=100M] [--build=DIR] [--runs=5] [--line-end=crlf|lf]
-                      [--shape=nested|flat]
-  --size=1G for the large world; --shape=flat for the earlier world shape.
+                      [--shape=nested|flat|small] [--codes=named|numbered]
+  --size=1G for the large world; --shape=flat for the earlier world shape,
+  --shape=small for one of about 80 bytes an object, as real saves hold.
+  --codes=numbered: a sixth of the item codes are i_deco_000 to i_deco_249,
+  and every case runs with the list of those 250 codes too.
   DIR defaults to build/ at the top of the source tree and must already hold
   src/batch/scrubwell-batch and bench/scrubwell-worldgen.
   SCRUBWELL_GUI_BENCH=PROGRAM also times PROGRAM, given the batch's arguments.
@@ -49,6 +53,7 @@ for arg in "$@"; do
         --runs=*) runs=${arg#*=} ;;
         --line-end=*) line_end=${arg#*=} ;;
         --shape=*) shape=${arg#*=} ;;
+        --codes=*) codes=${arg#*=} ;;
         -h | --help) usage; exit 0 ;;
         *) echo "bench.sh: unknown argument '$arg'" >&2; usage >&2; exit 2 ;;
     esac
@@ -79,9 +84,10 @@ trap 'exit 143' TERM
 
 world=$work/world.scp
 list=$work/filter.lst
-echo "Generating a $size $shape world ($line_end) and a list of 50 item codes and 20 rectangles in $work"
+bench_codes "$codes" "$work"
+echo "Generating a $size $shape world ($line_end) and $bench_codes_text in $work"
 "$worldgen" --size="$size" --line-end="$line_end" --shape="$shape" --output="$world" \
-    --list="$list" --items=50 --rectangles=20 >"$work/worldgen.txt"
+    --list="$list" --items=50 --rectangles=20 "${bench_codes_args[@]}" >"$work/worldgen.txt"
 sed 's/^/  /' "$work/worldgen.txt"
 world_bytes=$(stat -c %s -- "$world")
 bench_read_allowance "$work/worldgen.txt"
@@ -101,11 +107,12 @@ if [[ -n $gui ]]; then
 fi
 
 # One variant per filter case and contents mode.
-variant_names=() variant_modes=() variant_args=()
+variant_names=() variant_modes=() variant_args=() variant_lists=()
 for index in "${!bench_case_names[@]}"; do
     for mode in "${!bench_mode_names[@]}"; do
         variant_names+=("${bench_case_names[$index]}")
         variant_modes+=("${bench_mode_names[$mode]}")
+        variant_lists+=("$work/${bench_case_lists[$index]}")
         variant_args+=("${bench_case_args[$index]}${bench_mode_args[$mode]:+ ${bench_mode_args[$mode]}}")
     done
 done
@@ -168,7 +175,7 @@ mib() {
 run_batch() {
     local filter
     read -r -a filter <<<"${variant_args[$1]}"
-    timed "$3" "$work/stdout.txt" "$2" --input="$world" --output="$3" --list="$list" "${filter[@]}"
+    timed "$3" "$work/stdout.txt" "$2" --input="$world" --output="$3" --list="${variant_lists[$1]}" "${filter[@]}"
 }
 
 # The same judging without writing: --dry-run, with no output named. Its
@@ -176,7 +183,8 @@ run_batch() {
 run_dry() {
     local filter
     read -r -a filter <<<"${variant_args[$1]}"
-    timed "$work/dry.scp" "$work/dry-stdout.txt" "$batch" --dry-run --input="$world" --list="$list" "${filter[@]}"
+    timed "$work/dry.scp" "$work/dry-stdout.txt" "$batch" --dry-run --input="$world" --list="${variant_lists[$1]}" \
+        "${filter[@]}"
     if [[ "$(grep '^Removed ' "$work/dry-stdout.txt")" != "${ref_removed[$1]}" ]]; then
         echo "bench.sh: the dry run of variant $(($1 + 1)) counted otherwise than the run:" >&2
         grep '^Removed ' "$work/dry-stdout.txt" >&2 || true
@@ -193,7 +201,7 @@ copy_round() {
 }
 
 for ((v = 0; v < variants; v++)); do
-    echo "Variant $((v + 1)): scrubwell-batch ${variant_args[$v]}"
+    echo "Variant $((v + 1)): scrubwell-batch ${variant_args[$v]} (list ${variant_lists[$v]##*/})"
 done
 
 # An untimed round: catches a failing command before the timed ones, and
@@ -250,10 +258,12 @@ done
 cat_median=$(median "${cat_times[@]}")
 dd_median=$(median "${dd_times[@]}")
 
+world_kind=$shape
+[[ $codes == named ]] || world_kind+=", $codes codes"
 echo
 printf 'World %s bytes (%s, %s), %s line ends; %d rounds, median wall times\n' "$world_bytes" \
     "$(awk -v b="$world_bytes" 'BEGIN { if (b >= 1000 * 1048576) printf "%.2f GiB", b / 1073741824; else printf "%.1f MiB", b / 1048576 }')" \
-    "$shape" "$line_end" "$runs"
+    "$world_kind" "$line_end" "$runs"
 printf 'cat %.3f s, dd bs=1M %.3f s\n' "$cat_median" "$dd_median"
 bench_allowance_line
 [[ -z $batch_note ]] || echo "$batch_note"

@@ -5,7 +5,8 @@
 # Unlike wall times these do not scatter from run to run, so they show small
 # changes in the engine's cost.
 #
-#   bench/instructions.sh [--size=30M] [--build=DIR] [--shape=nested|flat]
+#   bench/instructions.sh [--size=30M] [--build=DIR] [--shape=nested|flat|small]
+#                         [--codes=named|numbered]
 #
 # With SCRUBWELL_GUI_BENCH naming scrubwell-gui-bench, the window's run is
 # counted too. Each program is also counted on a 64 KiB world, so that the
@@ -22,10 +23,14 @@ source "$bench_root/bench/lib.sh"
 size=30M
 build=$bench_root/build
 shape=nested
+codes=named
 
 usage() {
     cat <<'EOF'
-usage: bench/instructions.sh [--size=30M] [--build=DIR] [--shape=nested|flat]
+usage: bench/instructions.sh [--size=30M] [--build=DIR] [--shape=nested|flat|small]
+                             [--codes=named|numbered]
+  --shape and --codes as for bench/bench.sh: --codes=numbered also counts
+  every case with the list of 250 numbered codes.
   DIR defaults to build/ at the top of the source tree and must already hold
   src/batch/scrubwell-batch and bench/scrubwell-worldgen.
   SCRUBWELL_GUI_BENCH=PROGRAM also counts PROGRAM (scrubwell-gui-bench).
@@ -37,6 +42,7 @@ for arg in "$@"; do
         --size=*) size=${arg#*=} ;;
         --build=*) build=${arg#*=} ;;
         --shape=*) shape=${arg#*=} ;;
+        --codes=*) codes=${arg#*=} ;;
         -h | --help) usage; exit 0 ;;
         *) echo "instructions.sh: unknown argument '$arg'" >&2; usage >&2; exit 2 ;;
     esac
@@ -62,9 +68,10 @@ trap 'exit 143' TERM
 
 world=$work/world.scp
 list=$work/filter.lst
-echo "Generating a $size $shape world and a list of 50 item codes and 20 rectangles in $work"
+bench_codes "$codes" "$work"
+echo "Generating a $size $shape world and $bench_codes_text in $work"
 "$worldgen" --size="$size" --shape="$shape" --output="$world" --list="$list" --items=50 --rectangles=20 \
-    >"$work/worldgen.txt"
+    "${bench_codes_args[@]}" >"$work/worldgen.txt"
 sed 's/^/  /' "$work/worldgen.txt"
 world_bytes=$(stat -c %s -- "$world")
 
@@ -101,7 +108,7 @@ count() {
 # The same world shape at 64 KiB gives a program's start-up and shutdown;
 # what the large world costs beyond that is the run's own cost per byte.
 small=$work/small.scp
-"$worldgen" --size=64K --shape="$shape" --output="$small" >/dev/null
+"$worldgen" --size=64K --shape="$shape" "${bench_codes_world[@]}" --output="$small" >/dev/null
 small_bytes=$(stat -c %s -- "$small")
 
 per_byte() {
@@ -131,14 +138,15 @@ rows=()
 for index in "${!bench_case_names[@]}"; do
     for mode in "${!bench_mode_names[@]}"; do
         read -r -a filter <<<"${bench_case_args[$index]} ${bench_mode_args[$mode]}"
-        echo "Counting scrubwell-batch ${filter[*]}"
-        count_both "$batch" "$work/batch.scp" --list="$list" "${filter[@]}"
+        case_list=$work/${bench_case_lists[$index]}
+        echo "Counting scrubwell-batch ${filter[*]} (list ${case_list##*/})"
+        count_both "$batch" "$work/batch.scp" --list="$case_list" "${filter[@]}"
         batch_marginal=$marginal
         row=$(printf "$format" "${bench_case_names[$index]}" "${bench_mode_names[$mode]}" "$whole" \
             "$(per_byte "$whole")" "$marginal")
         if [[ -n $gui ]]; then
             echo "Counting the window's run"
-            count_both "$gui" "$work/gui.scp" --list="$list" "${filter[@]}"
+            count_both "$gui" "$work/gui.scp" --list="$case_list" "${filter[@]}"
             if ! cmp -s "$work/gui.scp" "$work/batch.scp"; then
                 echo "instructions.sh: the window wrote another output than the batch" >&2
                 exit 1
@@ -151,8 +159,10 @@ for index in "${!bench_case_names[@]}"; do
 done
 
 echo
+world_kind=$shape
+[[ $codes == named ]] || world_kind+=", $codes codes"
 printf 'World %s bytes (%s), instructions per input byte (valgrind --tool=callgrind, all threads)\n' \
-    "$world_bytes" "$shape"
+    "$world_bytes" "$world_kind"
 [[ -z $batch_note ]] || echo "$batch_note"
 echo "$header"
 echo "${header//?/-}"

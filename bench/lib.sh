@@ -5,9 +5,47 @@
 # bench_root and worldgen are theirs.
 # shellcheck disable=SC2034,SC2154
 
-# The filter cases every benchmark runs; the list comes from scrubwell-worldgen.
+# The filter cases every benchmark runs, each with the list file (in the work
+# directory) it reads; the lists come from scrubwell-worldgen.
 bench_case_names=("items=equal, 50 codes" "items+rectangles(20)+facet=1")
 bench_case_args=("--items=equal" "--items=equal --rectangles=in --facet=1")
+bench_case_lists=("filter.lst" "filter.lst")
+
+# For a world made with --codes=numbered: each case also runs on the list of
+# the 250 numbered codes, which shares the rectangles of the named list and
+# selects about as many objects, so that the rows side by side show what the
+# longer list of near-alike codes costs.
+bench_add_numbered_cases() {
+    bench_case_names=("items=equal, 50 codes" "items=equal, 250 numbered"
+        "items+rectangles(20)+facet=1" "numbered+rect(20)+facet=1")
+    bench_case_args=("--items=equal" "--items=equal"
+        "--items=equal --rectangles=in --facet=1" "--items=equal --rectangles=in --facet=1")
+    bench_case_lists=("filter.lst" "numbered.lst" "filter.lst" "numbered.lst")
+}
+
+# The worldgen arguments for CODES (named or numbered): bench_codes_world
+# for any world, bench_codes_args for the one that also writes the lists
+# into the work directory WORK; bench_codes_text says what is made.
+# Usage: bench_codes CODES WORK
+bench_codes() {
+    case $1 in
+        named)
+            bench_codes_world=()
+            bench_codes_args=()
+            bench_codes_text="a list of 50 item codes and 20 rectangles"
+            ;;
+        numbered)
+            bench_codes_world=(--codes=numbered)
+            bench_codes_args=("${bench_codes_world[@]}" --numbered-list="$2/numbered.lst")
+            bench_codes_text="a list of 50 item codes and 20 rectangles and one of 250 numbered codes"
+            bench_add_numbered_cases
+            ;;
+        *)
+            echo "$(basename -- "$0"): --codes must be named or numbered" >&2
+            exit 2
+            ;;
+    esac
+}
 
 # Exits with a hint when a program the benchmark needs has not been built.
 bench_require_built() {

@@ -251,9 +251,31 @@ struct Code {
     static constexpr size_t kNoIndex = SIZE_MAX;
     std::string_view text;
     size_t index = kNoIndex;
+    bool numbered = false;
 };
 
 Code DrawnCode(size_t index) { return {Items().codes[index], index}; }
+
+// Some servers' scripts number their codes (i_deco_000, i_deco_001, ...)
+// where others name them, so a list of hundreds of codes that differ only in
+// their last digits must cost no more than a short list of named ones.
+// These come on top of the vocabulary, whose shares stay as they are.
+constexpr int kNumberedCodes = 250;
+
+const std::vector<std::string>& NumberedCodes() {
+    static const std::vector<std::string> codes = [] {
+        std::vector<std::string> result;
+        for (int i = 0; i < kNumberedCodes; ++i) {
+            std::string digits = std::to_string(i);
+            digits.insert(0, 3 - digits.size(), '0');
+            result.push_back("i_deco_" + digits);
+        }
+        return result;
+    }();
+    return codes;
+}
+
+Code NumberedCode(uint32_t n) { return {NumberedCodes()[n], Code::kNoIndex, true}; }
 
 Code CodeIndex(std::string_view code) {
     const auto& known = Items().codes;
@@ -473,6 +495,7 @@ struct WorldCounts {
     uint64_t listed = 0;  // items whose code is in the list written by the same run
     uint64_t held = 0;     // objects with a CONT= line
     uint64_t holders = 0;  // objects that at least one written CONT= names
+    uint64_t numbered = 0; // items with a numbered code
     uint64_t Objects() const { return items + characters + sectors + other; }
 };
 
@@ -480,8 +503,24 @@ struct WorldCounts {
 // bags inside hold more, chests on the ground hold items; about half of all
 // item blocks are held. Flat: the earlier shape (a bank box and a backpack of
 // a few items per character, nothing else held), kept byte for byte so that
-// figures taken with it stay comparable.
-enum class Shape { Nested, Flat };
+// figures taken with it stay comparable. Small: the nested shape with item
+// blocks of few lines, about 80 bytes an object where the others have 170 and
+// more; real saves hold 54 to 77, and there the work per object, not per
+// byte, decides the speed.
+enum class Shape { Nested, Flat, Small };
+
+// How often an item block carries each optional line, in percent. The
+// nested and flat shapes share one set; the small shape's item is mostly a
+// header, a serial and a position or a holder.
+struct ItemLines {
+    uint32_t id, dispid, name, color, amount, type, quality, hitpoints, more1, more2, morep, link, timer;
+    uint32_t attrOnGround, attrHeld, tags;
+    int mostTags;
+    uint32_t contgrid;
+};
+
+constexpr ItemLines kFullItemLines{45, 30, 5, 45, 40, 20, 15, 15, 35, 40, 8, 10, 8, 70, 30, 40, 6, 40};
+constexpr ItemLines kFewItemLines{25, 2, 1, 10, 12, 2, 1, 1, 4, 20, 1, 1, 1, 20, 5, 2, 2, 5};
 
 // Where an item block says it is: on the ground (world P=), inside a
 // container (CONT= and a P= in the container's own coordinates) or worn
@@ -499,8 +538,14 @@ struct Placement {
 
 class WorldWriter {
 public:
-    WorldWriter(Sink& out, uint64_t seed, const std::vector<bool>* listed, Shape shape)
-        : out_(out), rng_(seed), listed_(listed), shape_(shape) {}
+    // 'numbered': a sixth of the drawn item codes become numbered ones.
+    WorldWriter(Sink& out, uint64_t seed, const std::vector<bool>* listed, Shape shape, bool numbered)
+        : out_(out),
+          rng_(seed),
+          listed_(listed),
+          shape_(shape),
+          lines_(shape == Shape::Small ? kFewItemLines : kFullItemLines),
+          numbered_(numbered) {}
 
     WorldCounts Write(uint64_t targetBytes) {
         const uint64_t eofBytes = 5 + out_.EolSize();
@@ -512,7 +557,7 @@ public:
         // within a small block of the requested size.
         int misses = 0;
         while (misses < 32) {
-            if (TryBlock(budget, [this] { shape_ == Shape::Nested ? NextNestedBlock() : NextBlock(); })) {
+            if (TryBlock(budget, [this] { shape_ == Shape::Flat ? NextBlock() : NextNestedBlock(); })) {
                 misses = 0;
             } else {
                 ++misses;
@@ -596,7 +641,7 @@ private:
             case Stage::Contents:
                 if (pendingContents_ > 0) {
                     --pendingContents_;
-                    Item(DrawnCode(Items().Draw(rng_)), itemSerial_++, Placement::Inside(backpackSerial_));
+                    Item(DrawItemCode(), itemSerial_++, Placement::Inside(backpackSerial_));
                     CountHolder(marks_.backpackHolds);
                     return;
                 }
@@ -620,7 +665,7 @@ private:
         } else if (r < 90) {
             Sector();
         } else {
-            Item(DrawnCode(Items().Draw(rng_)), itemSerial_++, Placement::Ground());
+            Item(DrawItemCode(), itemSerial_++, Placement::Ground());
         }
     }
 
@@ -745,53 +790,53 @@ private:
         out_.Text("SERIAL=");
         out_.Hex(serial);
         out_.Eol();
-        if (rng_.Percent(45)) {
+        if (rng_.Percent(lines_.id)) {
             out_.Text("ID=");
             out_.Hex(0x0E00 + rng_.Below(0x3000));
             out_.Eol();
         }
-        if (rng_.Percent(30)) {
+        if (rng_.Percent(lines_.dispid)) {
             out_.Text("DISPID=");
             out_.Text(items.codes[items.Draw(rng_)]);
             out_.Eol();
         }
-        if (rng_.Percent(5)) {
+        if (rng_.Percent(lines_.name)) {
             out_.Text("NAME=");
             out_.Text(DisplayName(code));
             out_.Text(" ");
             out_.Line(kWords[rng_.Below(std::size(kWords))]);
         }
-        if (rng_.Percent(45)) {
+        if (rng_.Percent(lines_.color)) {
             out_.Text("COLOR=");
             out_.Hex(rng_.Below(0x1000));
             out_.Eol();
         }
-        if (rng_.Percent(40)) {
+        if (rng_.Percent(lines_.amount)) {
             out_.Text("AMOUNT=");
             out_.Dec(1 + rng_.Below(rng_.Percent(80) ? 50 : 5000));
             out_.Eol();
         }
-        if (rng_.Percent(20)) {
+        if (rng_.Percent(lines_.type)) {
             out_.Text("TYPE=");
             out_.Line(kItemTypes[rng_.Below(std::size(kItemTypes))]);
         }
-        if (rng_.Percent(15)) Stat("QUALITY", rng_.Below(200));
-        if (rng_.Percent(15)) {
+        if (rng_.Percent(lines_.quality)) Stat("QUALITY", rng_.Below(200));
+        if (rng_.Percent(lines_.hitpoints)) {
             const int most = rng_.Range(20, 120);
             Stat("HITPOINTS", rng_.Range(1, most));
             Stat("HITSMAX", most);
         }
-        if (rng_.Percent(35)) {
+        if (rng_.Percent(lines_.more1)) {
             out_.Text("MORE1=");
             out_.Hex(rng_.Next() >> 36);
             out_.Eol();
-            if (rng_.Percent(40)) {
+            if (rng_.Percent(lines_.more2)) {
                 out_.Text("MORE2=");
                 out_.Hex(rng_.Below(0x10000));
                 out_.Eol();
             }
         }
-        if (rng_.Percent(8)) {
+        if (rng_.Percent(lines_.morep)) {
             // Key starts with a P but is no position line.
             out_.Text("MOREP=");
             out_.Dec(rng_.Below(kMapWidth));
@@ -801,17 +846,17 @@ private:
             out_.Dec(rng_.Below(kFacets));
             out_.Eol();
         }
-        if (rng_.Percent(10)) {
+        if (rng_.Percent(lines_.link)) {
             out_.Text("LINK=");
             out_.Hex(0x40000000ULL + rng_.Below(0x1000000));
             out_.Eol();
         }
-        if (rng_.Percent(8)) {
+        if (rng_.Percent(lines_.timer)) {
             out_.Text("TIMER=");
             out_.Dec(rng_.Below(100000));
             out_.Eol();
         }
-        if (rng_.Percent(contained ? 30 : 70)) out_.Line("ATTR=010");
+        if (rng_.Percent(contained ? lines_.attrHeld : lines_.attrOnGround)) out_.Line("ATTR=010");
         const bool positionLast = rng_.Percent(75);
         if (contained) {
             out_.Text("CONT=");
@@ -822,16 +867,17 @@ private:
         const bool worn = where.kind == Placement::Kind::Worn;
         if (worn) Stat("LAYER", where.layer);
         if (!positionLast && !worn) ItemPosition(contained);
-        const int tags = rng_.Percent(40) ? rng_.Range(1, 6) : 0;
+        const int tags = rng_.Percent(lines_.tags) ? rng_.Range(1, lines_.mostTags) : 0;
         for (int i = 0; i < tags; ++i) TagLine("TAG.");
         if (positionLast && !worn) ItemPosition(contained);
-        if (contained && !worn && rng_.Percent(40)) {
+        if (contained && !worn && rng_.Percent(lines_.contgrid)) {
             out_.Text("CONTGRID=");
             out_.Dec(rng_.Below(20));
             out_.Eol();
         }
         ++counts_.items;
         if (listed_ != nullptr && item.index != Code::kNoIndex && (*listed_)[item.index]) ++counts_.listed;
+        if (item.numbered) ++counts_.numbered;
     }
 
     // Contents sit at container-local coordinates, always two pieces.
@@ -856,7 +902,9 @@ private:
 
     uint64_t Character(bool player) {
         const uint64_t serial = charSerial_++;
-        const int total = rng_.Range(50, 200);  // lines below the header
+        // The small shape's characters are short too, or their bytes alone
+        // would come to a tenth of the file's.
+        const int total = shape_ == Shape::Small ? rng_.Range(30, 60) : rng_.Range(50, 200);  // lines below the header
 
         out_.Text("[WORLDCHAR ");
         out_.Text(player ? (rng_.Percent(50) ? "c_man" : "c_woman") : kCharCodes[rng_.Below(std::size(kCharCodes))]);
@@ -1007,7 +1055,7 @@ private:
         } else if (r < kCharactersPerMille + kChestsPerMille + kSectorsPerMille) {
             Sector();
         } else {
-            Item(DrawnCode(Items().Draw(rng_)), itemSerial_++, Placement::Ground());
+            Item(DrawItemCode(), itemSerial_++, Placement::Ground());
         }
     }
 
@@ -1059,9 +1107,17 @@ private:
                 Plan(BagCode(), serial, Placement::Inside(holder), i == 0);
                 PlanContents(serial, rng_.Range(2, 15), depth + 1);
             } else {
-                Plan(DrawnCode(Items().Draw(rng_)), serial, Placement::Inside(holder), i == 0);
+                Plan(DrawItemCode(), serial, Placement::Inside(holder), i == 0);
             }
         }
+    }
+
+    // The numbered codes are drawn evenly: they stand for the many codes of
+    // equal weight such scripts add at once.
+    Code DrawItemCode() {
+        const Code code = DrawnCode(Items().Draw(rng_));
+        if (numbered_ && rng_.Below(6) == 0) return NumberedCode(rng_.Below(kNumberedCodes));
+        return code;
     }
 
     Code BagCode() {
@@ -1086,6 +1142,8 @@ private:
     Rng rng_;
     const std::vector<bool>* listed_;
     Shape shape_;
+    const ItemLines& lines_;
+    bool numbered_;
     WorldCounts counts_;
     HolderMarks marks_;
     std::deque<PlannedItem> plan_;
@@ -1175,15 +1233,14 @@ std::vector<Rect> ChooseRectangles(int count, Rng& rng) {
     return result;
 }
 
-void WriteList(const std::string& path, const ListChoice& items, const std::vector<Rect>& rects) {
+void WriteList(const std::string& path, const std::vector<std::string_view>& codes, const std::vector<Rect>& rects) {
     std::string text;
     auto line = [&text](std::string_view s) {
         text += s;
         text += "\r\n";
     };
     line("<ITEMS>");
-    for (size_t index : items.codes) {
-        const std::string& code = Items().codes[index];
+    for (std::string_view code : codes) {
         line(DisplayName(code));
         line(code);
     }
@@ -1209,8 +1266,9 @@ void WriteList(const std::string& path, const ListChoice& items, const std::vect
 
 constexpr std::string_view kUsage =
     "usage: scrubwell-worldgen --size=BYTES --output=FILE [--line-end=crlf|lf] [--seed=N]\n"
-    "                          [--shape=nested|flat]\n"
+    "                          [--shape=nested|flat|small] [--codes=named|numbered]\n"
     "       scrubwell-worldgen --list=FILE [--items=50] [--rectangles=20] [--seed=N]\n"
+    "                          [--numbered-list=FILE]\n"
     "  Both forms can be combined in one call; the world summary then tells how\n"
     "  many items carry a code of the list.\n"
     "  BYTES takes a K, M, G or T suffix (powers of 1024), e.g. 100M or 1G.\n"
@@ -1218,7 +1276,13 @@ constexpr std::string_view kUsage =
     "  --shape=nested (the default): characters with 10 to 30 worn items and a\n"
     "  backpack of 5 to 50 (bags inside holding more), chests on the ground with\n"
     "  contents, about half of all item blocks held (CONT=). --shape=flat: the\n"
-    "  earlier shape, a bank box and a backpack of a few items per character.\n";
+    "  earlier shape, a bank box and a backpack of a few items per character.\n"
+    "  --shape=small: nested, but items of few lines, about 80 bytes an object\n"
+    "  (nested about 170, flat about 225; bytes over [WORLD headers).\n"
+    "  --codes=numbered: a sixth of the drawn item codes are i_deco_000 to\n"
+    "  i_deco_249 instead; --numbered-list writes a list of those 250 codes with\n"
+    "  the rectangles --list has for the same seed. The --list of 50 codes then\n"
+    "  selects about as many objects as the numbered one.\n";
 
 [[noreturn]] void UsageError(const std::string& message) {
     std::fprintf(stderr, "scrubwell-worldgen: %s\n%.*s", message.c_str(), static_cast<int>(kUsage.size()),
@@ -1266,8 +1330,10 @@ struct Options {
     std::string output;
     bool crlf = true;
     Shape shape = Shape::Nested;
+    bool numbered = false;
     uint64_t seed = 1;
     std::string list;
+    std::string numberedList;
     int items = 50;
     int rectangles = 20;
 };
@@ -1309,14 +1375,25 @@ Options ParseArguments(int argc, char** argv) {
                 options.shape = Shape::Nested;
             else if (value == "flat")
                 options.shape = Shape::Flat;
+            else if (value == "small")
+                options.shape = Shape::Small;
             else
-                UsageError("--shape must be nested or flat");
+                UsageError("--shape must be nested, flat or small");
+        } else if (name == "--codes") {
+            if (value == "named")
+                options.numbered = false;
+            else if (value == "numbered")
+                options.numbered = true;
+            else
+                UsageError("--codes must be named or numbered");
         } else if (name == "--seed") {
             const auto seed = ParseUnsigned(value);
             if (!seed) UsageError("--seed must be a whole number");
             options.seed = *seed;
         } else if (name == "--list") {
             options.list = value;
+        } else if (name == "--numbered-list") {
+            options.numberedList = value;
         } else if (name == "--items") {
             options.items = ParseCount(name, value,
                                        std::min(kMaxListEntries, static_cast<int>(Items().codes.size())));
@@ -1328,11 +1405,21 @@ Options ParseArguments(int argc, char** argv) {
             UsageError("unknown option '" + std::string(name) + "'");
         }
     }
-    if (options.output.empty() && options.list.empty()) UsageError("give --output, --list or both");
+    if (options.output.empty() && options.list.empty() && options.numberedList.empty())
+        UsageError("give --output, --list, --numbered-list or several of them");
     if (!options.output.empty() && !options.size) UsageError("--output needs --size");
     if (options.output.empty() && options.size) UsageError("--size needs --output");
-    if (options.list.empty() && (itemsGiven || rectanglesGiven)) UsageError("--items and --rectangles need --list");
+    if (options.list.empty() && itemsGiven) UsageError("--items needs --list");
+    if (options.list.empty() && options.numberedList.empty() && rectanglesGiven)
+        UsageError("--rectangles needs --list or --numbered-list");
     return options;
+}
+
+// Both lists of one seed share their rectangles, so that the cases with
+// rectangles differ in the item codes alone.
+std::vector<Rect> ListRectangles(const Options& options) {
+    Rng rng(options.seed ^ 0x4C15'7F11'E5ULL);
+    return ChooseRectangles(options.rectangles, rng);
 }
 
 double Percent(uint64_t part, uint64_t whole) { return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole); }
@@ -1345,13 +1432,22 @@ int Run(int argc, char** argv) {
         // 1/6 of drawn items is about 15% of all objects once characters,
         // their holders and sectors are counted in.
         const ListChoice items = ChooseItems(options.items, 1.0 / 6.0);
-        Rng rng(options.seed ^ 0x4C15'7F11'E5ULL);
-        const std::vector<Rect> rects = ChooseRectangles(options.rectangles, rng);
-        WriteList(options.list, items, rects);
+        std::vector<std::string_view> codes;
+        for (size_t index : items.codes) codes.push_back(Items().codes[index]);
+        const std::vector<Rect> rects = ListRectangles(options);
+        WriteList(options.list, codes, rects);
         listed.assign(Items().codes.size(), false);
         for (size_t index : items.codes) listed[index] = true;
         std::printf("wrote %s: %zu item codes (%.1f%% of drawn items), %zu rectangles\n", options.list.c_str(),
                     items.codes.size(), 100.0 * items.share, rects.size());
+    }
+
+    if (!options.numberedList.empty()) {
+        const std::vector<std::string_view> codes(NumberedCodes().begin(), NumberedCodes().end());
+        const std::vector<Rect> rects = ListRectangles(options);
+        WriteList(options.numberedList, codes, rects);
+        std::printf("wrote %s: %zu numbered item codes, %zu rectangles\n", options.numberedList.c_str(), codes.size(),
+                    rects.size());
     }
 
     if (!options.output.empty()) {
@@ -1365,7 +1461,7 @@ int Run(int argc, char** argv) {
             // The sink's writer thread is joined when it goes out of scope,
             // before the file is closed on either path.
             Sink sink(file, options.crlf);
-            WorldWriter writer(sink, options.seed, listed.empty() ? nullptr : &listed, options.shape);
+            WorldWriter writer(sink, options.seed, listed.empty() ? nullptr : &listed, options.shape, options.numbered);
             counts = writer.Write(*options.size);
             written = sink.Total();
         } catch (...) {
@@ -1381,6 +1477,11 @@ int Run(int argc, char** argv) {
                     options.output.c_str(), static_cast<unsigned long long>(written), seconds,
                     static_cast<unsigned long long>(objects), Percent(counts.items, objects),
                     Percent(counts.characters, objects), Percent(counts.sectors, objects));
+        // Over the [WORLDITEM and [WORLDCHAR headers, as one counts them in a
+        // real save with grep -c; sectors and the rest add their bytes only.
+        const uint64_t worldBlocks = counts.items + counts.characters;
+        std::printf("  %.1f bytes per [WORLD block\n",
+                    worldBlocks == 0 ? 0.0 : static_cast<double>(written) / static_cast<double>(worldBlocks));
         std::printf("  position lines: %.1f%% two pieces, %.1f%% three, %.1f%% four\n",
                     Percent(counts.position2, positions), Percent(counts.position3, positions),
                     Percent(counts.position4, positions));
@@ -1391,6 +1492,9 @@ int Run(int argc, char** argv) {
         if (!listed.empty())
             std::printf("  objects with a listed item code: %llu (%.1f%% of objects)\n",
                         static_cast<unsigned long long>(counts.listed), Percent(counts.listed, objects));
+        if (options.numbered)
+            std::printf("  objects with a numbered item code: %llu (%.1f%% of objects)\n",
+                        static_cast<unsigned long long>(counts.numbered), Percent(counts.numbered, objects));
     }
     return 0;
 }
