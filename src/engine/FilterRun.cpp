@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "FormatKeys.h"
+
 namespace scrubwell {
 
 FilterRun::FilterRun(EngineContext& engine, RunHost& host)
@@ -246,7 +248,7 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
 FilterRun::Flow FilterRun::FinishOutputs() {
     FileTable& files = engine_.Files;
     if (removedFileNumber_) {
-        if (Status failed = files.WriteLine(removedFileNumber_, "[EOF]")) {
+        if (Status failed = files.WriteLine(removedFileNumber_, kEndMarker)) {
             Fail(*failed);
             return Flow::Stop;
         }
