@@ -2,12 +2,15 @@
 // What both block readers take from a block's text: the item code of its
 // header and the usual form of a position line.
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <cstring>
 #include <string_view>
+
+#include "FormatKeys.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,15 +53,70 @@ inline bool IsSettingsHeader(std::string_view header) {
 
 enum class PlainPosition { Set, Ordinary, NeedsConversion };
 
-// What the pieces read of a position line give: a line of one piece sets
-// nothing; the fourth, when there is one, is the facet.
-inline PlainPosition PositionOfPieces(const int32_t (&values)[4], size_t pieces, int32_t& x, int32_t& y,
-                                      int32_t& facet) {
-    if (pieces < 2) return PlainPosition::Ordinary;
-    x = values[0];
-    y = values[1];
-    facet = pieces >= 4 ? values[3] : 0;
+// A position line's pieces, after its key, are separated by commas. Of them
+// only x, y and the facet are read; the third and any after the facet are
+// never looked at, so a reader may stop counting after the facet.
+inline constexpr char kPositionPieceSeparator = ',';
+inline constexpr size_t kXPiece = 0;
+inline constexpr size_t kYPiece = 1;
+inline constexpr size_t kUnreadPiece = 2;
+inline constexpr size_t kFacetPiece = 3;
+inline constexpr size_t kPositionPiecesRead = kFacetPiece + 1;
+// In the order a conversion meets them, so that a failure names the first
+// bad one.
+inline constexpr size_t kPiecesRead[] = {kXPiece, kYPiece, kFacetPiece};
+
+// A line of fewer than two pieces is an ordinary line of its block: it sets
+// nothing and replaces nothing.
+inline bool PiecesSetPosition(size_t pieces) { return pieces >= 2; }
+
+// What a position line of 'pieces' pieces gives, every reader's answer, from
+// the values of the pieces that are read (kPiecesRead): the facet is 0 on a
+// line without one.
+inline PlainPosition PositionOfPieces(const int32_t (&values)[kPositionPiecesRead], size_t pieces, int32_t& x,
+                                      int32_t& y, int32_t& facet) {
+    if (!PiecesSetPosition(pieces)) return PlainPosition::Ordinary;
+    x = values[kXPiece];
+    y = values[kYPiece];
+    facet = pieces > kFacetPiece ? values[kFacetPiece] : 0;
     return PlainPosition::Set;
+}
+
+// PositionOfPieces for a reader that converts the pieces it needs one by one:
+// 'piece(index, value)' is false when piece 'index' gives no value, and the
+// position is then left alone (NeedsConversion) for the caller to decide.
+template <typename ReadPiece>
+inline PlainPosition ConvertPositionPieces(size_t pieces, ReadPiece&& piece, int32_t& x, int32_t& y,
+                                           int32_t& facet) {
+    int32_t values[kPositionPiecesRead] = {};
+    if (PiecesSetPosition(pieces)) {
+        for (size_t index : kPiecesRead) {
+            if (index < pieces && !piece(index, values[index])) return PlainPosition::NeedsConversion;
+        }
+    }
+    return PositionOfPieces(values, pieces, x, y, facet);
+}
+
+// A piece of one to nine digits is read as its value, which always fits 32
+// bits signed; any other piece takes the general conversion (TextToInteger).
+// A template, so that each reader's count is tested in its own width.
+inline constexpr unsigned kMostPlainDigits = 9;
+template <std::unsigned_integral Count>
+inline bool IsPlainDigitCount(Count digits) {
+    return digits >= 1 && digits <= kMostPlainDigits;
+}
+
+// The digits from 'next' on, before 'end': their value and where they stop.
+// Unsigned, so that a run of more digits wraps harmlessly before
+// IsPlainDigitCount turns it away.
+inline const char* ReadDigitRun(const char* next, const char* end, uint32_t& value) {
+    value = 0;
+    unsigned digit;
+    while (next != end && (digit = static_cast<unsigned>(*next - '0')) < 10) {
+        value = value * 10 + digit;
+        ++next;
+    }
+    return next;
 }
 
 // The usual position line, each piece of one to nine digits and the line
@@ -66,26 +124,19 @@ inline PlainPosition PositionOfPieces(const int32_t (&values)[4], size_t pieces,
 // byte. Anything else is left to ReadPlainPosition, which then answers.
 inline std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
                                                        int32_t& facet) {
-    const char* next = bytes.data() + at + 2;
+    const char* next = bytes.data() + at + kPositionKey.size();
     const char* const end = bytes.data() + bytes.size();
-    int32_t values[4] = {0, 0, 0, 0};
+    int32_t values[kPositionPiecesRead] = {};
     size_t pieces = 0;
     for (;;) {
         const char* start = next;
-        // Unsigned, so that a run of more digits wraps harmlessly before it
-        // is turned away.
-        uint32_t value = 0;
-        unsigned digit;
-        while (next != end && (digit = static_cast<unsigned>(*next - '0')) < 10) {
-            value = value * 10 + digit;
-            ++next;
-        }
-        size_t digits = static_cast<size_t>(next - start);
-        if (digits == 0 || digits > 9 || next == end) return std::nullopt;
+        uint32_t value;
+        next = ReadDigitRun(next, end, value);
+        if (!IsPlainDigitCount(static_cast<size_t>(next - start)) || next == end) return std::nullopt;
         values[pieces++] = static_cast<int32_t>(value);
         char after = *next;
-        if (after == ',') {
-            if (pieces == 4) break;  // later pieces are never read
+        if (after == kPositionPieceSeparator) {
+            if (pieces == kPositionPiecesRead) break;
             ++next;
             continue;
         }
@@ -145,6 +196,7 @@ inline uint32_t FourDigitsValue(const char* from, unsigned count) {
 
 // Positions are mostly short numbers, so those are folded in fewer steps.
 inline uint32_t DigitsValue(const char* from, unsigned count) {
+    static_assert(kMostPlainDigits == 9, "one digit and eight are folded at most");
     if (count == 1) return static_cast<uint32_t>(from[0] - '0');
     if (count <= 4) return FourDigitsValue(from, count);
     if (count <= 8) return EightDigitsValue(from, count);
@@ -158,23 +210,23 @@ inline uint32_t DigitsValue(const char* from, unsigned count) {
 // must be readable; a line too long for one look goes the byte-wise way.
 inline std::optional<PlainPosition> ReadDigitsPositionWide(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
                                                            int32_t& facet) {
-    const char* from = bytes.data() + at + 2;
+    const char* from = bytes.data() + at + kPositionKey.size();
     const uint32_t nonDigits = ~wide::DigitMask32(from);
-    int32_t values[4] = {0, 0, 0, 0};
+    int32_t values[kPositionPiecesRead] = {};
     size_t pieces = 0;
     unsigned start = 0;
     for (;;) {
         const uint32_t ahead = nonDigits >> start;
         if (ahead == 0) return ReadDigitsPosition(bytes, at, x, y, facet);
         const unsigned digits = static_cast<unsigned>(__builtin_ctz(ahead));
-        if (digits == 0 || digits > 9) return std::nullopt;
-        // The third piece is only checked: nothing reads it.
-        if (pieces != 2) values[pieces] = static_cast<int32_t>(wide::DigitsValue(from + start, digits));
+        if (!IsPlainDigitCount(digits)) return std::nullopt;
+        // Only checked: no reader takes the unread piece's value.
+        if (pieces != kUnreadPiece) values[pieces] = static_cast<int32_t>(wide::DigitsValue(from + start, digits));
         ++pieces;
         const unsigned after = start + digits;
         const char next = from[after];
-        if (next == ',') {
-            if (pieces == 4) break;  // later pieces are never read
+        if (next == kPositionPieceSeparator) {
+            if (pieces == kPositionPiecesRead) break;
             start = after + 1;
             if (start >= 32) return ReadDigitsPosition(bytes, at, x, y, facet);
             continue;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FormatKeys.h"
 #include "LineEnds.h"
 
 namespace scrubwell {
@@ -22,10 +23,20 @@ namespace {
 
 enum class LineKind { Other, Empty, Position, Serial, Container };
 
-constexpr size_t kSerialKeyBytes = 7;  // "SERIAL="
-constexpr size_t kContainerKeyBytes = 5;  // "CONT="
 // Bytes past a chunk that a judged line start may need: the longest key.
-constexpr size_t kChunkLookAhead = kSerialKeyBytes + 1;
+constexpr size_t kChunkLookAhead = kLongestKeyBytes + 1;
+
+// The keys' bytes fixed when compiling: in the AVX2 form string_view's own
+// members, compiled without AVX2, are inlined late and the loops come out
+// longer.
+constexpr char kPositionFirst = kPositionKey[0];
+constexpr char kPositionSecond = kPositionKey[1];
+constexpr char kSerialFirst = kSerialKey[0];
+constexpr char kContainerFirst = kContainerKey[0];
+constexpr const char* kSerialKeyText = kSerialKey.data();
+constexpr size_t kSerialKeyBytes = kSerialKey.size();
+constexpr const char* kContainerKeyText = kContainerKey.data();
+constexpr size_t kContainerKeyBytes = kContainerKey.size();
 
 // What the line starting at 'at' is, from the 'available' bytes there; a key
 // cut short by the end of the bytes is no key.
@@ -36,12 +47,17 @@ inline LineKind LineKindAt(const char* at, size_t available, bool serials) {
     if (available < 2) return LineKind::Other;
     char second = at[1];
     if (first == '\r') return second == '\n' ? LineKind::Empty : LineKind::Other;
-    if (second == '=') return first == 'P' ? LineKind::Position : LineKind::Other;
+    // Neither serial key has its '=' second, so such a line is a position
+    // line or nothing.
+    static_assert(kPositionKey.size() == 2 && kSerialKey[1] != kPositionSecond && kContainerKey[1] != kPositionSecond);
+    if (second == kPositionSecond) return first == kPositionFirst ? LineKind::Position : LineKind::Other;
     if (!serials) return LineKind::Other;
-    if (first == 'S' && available >= kSerialKeyBytes && std::memcmp(at, "SERIAL=", kSerialKeyBytes) == 0) {
+    if (first == kSerialFirst && available >= kSerialKeyBytes &&
+        std::memcmp(at, kSerialKeyText, kSerialKeyBytes) == 0) {
         return LineKind::Serial;
     }
-    if (first == 'C' && available >= kContainerKeyBytes && std::memcmp(at, "CONT=", kContainerKeyBytes) == 0) {
+    if (first == kContainerFirst && available >= kContainerKeyBytes &&
+        std::memcmp(at, kContainerKeyText, kContainerKeyBytes) == 0) {
         return LineKind::Container;
     }
     return LineKind::Other;
@@ -59,7 +75,7 @@ inline ChunkBits ClassifyChunkBits(const char* from) {
 #if defined(SCRUBWELL_CHUNK_SCAN_AVX2)
     const __m256i lf = _mm256_set1_epi8('\n');
     const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i p = _mm256_set1_epi8('P');
+    const __m256i p = _mm256_set1_epi8(kPositionFirst);
     for (int part = 0; part < 2; ++part) {
         const char* at = from + part * 32;
         __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -67,8 +83,9 @@ inline ChunkBits ClassifyChunkBits(const char* from) {
         __m256i notable = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(after, lf), _mm256_cmpeq_epi8(after, cr)),
                                           _mm256_cmpeq_epi8(after, p));
         if constexpr (kSerials) {
-            notable = _mm256_or_si256(notable, _mm256_or_si256(_mm256_cmpeq_epi8(after, _mm256_set1_epi8('S')),
-                                                               _mm256_cmpeq_epi8(after, _mm256_set1_epi8('C'))));
+            const __m256i serialKeys = _mm256_or_si256(_mm256_cmpeq_epi8(after, _mm256_set1_epi8(kSerialFirst)),
+                                                       _mm256_cmpeq_epi8(after, _mm256_set1_epi8(kContainerFirst)));
+            notable = _mm256_or_si256(notable, serialKeys);
         }
         int shift = part * 32;
         bits.LineFeeds |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lf)))) << shift;
@@ -81,7 +98,7 @@ inline ChunkBits ClassifyChunkBits(const char* from) {
     if constexpr (kSerials) {
         for (size_t i = 0; i < kChunkBytes; ++i) {
             char next = from[i + 1];
-            bits.BeforeNotable |= static_cast<uint64_t>(next == 'S' || next == 'C') << i;
+            bits.BeforeNotable |= static_cast<uint64_t>(next == kSerialFirst || next == kContainerFirst) << i;
         }
     }
 #endif
@@ -174,10 +191,11 @@ inline PlainBits ClassifyPlainChunk(const char* from) {
         __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
         __m256i isLf = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), lf);
         __m256i opens = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(after, lf), _mm256_cmpeq_epi8(after, cr)),
-                                        _mm256_cmpeq_epi8(after, _mm256_set1_epi8('P')));
+                                        _mm256_cmpeq_epi8(after, _mm256_set1_epi8(kPositionFirst)));
         if constexpr (kSerials) {
-            opens = _mm256_or_si256(opens, _mm256_or_si256(_mm256_cmpeq_epi8(after, _mm256_set1_epi8('S')),
-                                                           _mm256_cmpeq_epi8(after, _mm256_set1_epi8('C'))));
+            const __m256i serialKeys = _mm256_or_si256(_mm256_cmpeq_epi8(after, _mm256_set1_epi8(kSerialFirst)),
+                                                       _mm256_cmpeq_epi8(after, _mm256_set1_epi8(kContainerFirst)));
+            opens = _mm256_or_si256(opens, serialKeys);
         }
         __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
         __m256i bare = _mm256_andnot_si256(_mm256_cmpeq_epi8(before, cr), isLf);
@@ -190,7 +208,8 @@ inline PlainBits ClassifyPlainChunk(const char* from) {
     for (size_t i = 0; i < kChunkBytes; ++i) {
         if (from[i] != '\n') continue;
         char next = from[i + 1];
-        bool opens = next == '\n' || next == '\r' || next == 'P' || (kSerials && (next == 'S' || next == 'C'));
+        bool opens = next == '\n' || next == '\r' || next == kPositionFirst ||
+                     (kSerials && (next == kSerialFirst || next == kContainerFirst));
         bits.LineFeeds |= uint64_t{1} << i;
         bits.Notable |= static_cast<uint64_t>(opens || from[i - 1] != '\r') << i;
     }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "FormatKeys.h"
+
 namespace scrubwell {
 
 // Blanks and tabs trimmed from both ends, an optional 0x or 0X, then 1 to 16
@@ -18,10 +20,6 @@ std::optional<uint64_t> ParseSerial(std::string_view value);
 // usual value, up to sixteen hex digits and the line end, is read sixteen
 // bytes at once when the view holds eighteen; nothing past the view is read.
 std::optional<uint64_t> ParseSerialLine(std::string_view rest);
-
-// The keys of the two lines read as serials.
-inline constexpr std::string_view kSerialKey = "SERIAL=";
-inline constexpr std::string_view kContainerKey = "CONT=";
 
 // ParseSerialLine for the line at 'line' in 'bytes', after its key of
 // 'keyBytes'; none when there is no such line (kNoLine).

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "FormatKeys.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -103,7 +105,7 @@ inline ChunkMasks ClassifyChunkSse2(const char* from) {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i p = _mm_set1_epi8('P');
+    const __m128i p = _mm_set1_epi8(kPositionKey[0]);
     for (int part = 0; part < 4; ++part) {
         const char* at = from + part * 16;
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -120,7 +122,7 @@ inline ChunkMasks ClassifyChunkSse2(const char* from) {
         char next = from[i + 1];
         masks.LineFeeds |= static_cast<uint64_t>(from[i] == '\n') << i;
         masks.CarriageReturns |= static_cast<uint64_t>(from[i] == '\r') << i;
-        masks.BeforeNotable |= static_cast<uint64_t>(next == '\n' || next == '\r' || next == 'P') << i;
+        masks.BeforeNotable |= static_cast<uint64_t>(next == '\n' || next == '\r' || next == kPositionKey[0]) << i;
     }
 #endif
     return masks;

@@ -1,3 +1,4 @@
+#include "FormatKeys.h"
 #include "LineEnds.h"
 
 #if defined(SCRUBWELL_HAVE_AVX2_CHUNKS)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ChunkScan.h"
+#include "FormatKeys.h"
 #include "LineEnds.h"
 
 namespace scrubwell {
@@ -119,12 +120,12 @@ void NotePositionLine(std::vector<size_t>& positionLines, size_t offset) { posit
 // unless they could still become the start of an empty line or a key.
 bool LineReader::CanJudgeLineAt(size_t at, bool serials) const {
     size_t available = end_ - at;
-    if (available >= kSerialKeyBytes) return true;
+    if (available >= kLongestKeyBytes) return true;
     if (available == 0) return false;
     std::string_view start(buffer_.data() + at, available);
     auto couldBecome = [&](std::string_view key) { return key.size() > available && key.starts_with(start); };
-    if (couldBecome("\r\n") || couldBecome("P=")) return false;
-    return !serials || !(couldBecome("SERIAL=") || couldBecome("CONT="));
+    if (couldBecome("\r\n") || couldBecome(kPositionKey)) return false;
+    return !serials || !(couldBecome(kSerialKey) || couldBecome(kContainerKey));
 }
 
 namespace {
@@ -201,7 +202,6 @@ bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
     // CR; "[EOF]" ends the objects instead of opening one.
     const size_t headerCr = marks.HeaderEnd - 1;
     if (data[headerCr] != '\r' || data[headerCr - 1] == ' ') return false;
-    constexpr std::string_view kEndMarker = "[EOF]";
     if (std::string_view(data + start, headerCr - start) == kEndMarker) return false;
     marks.PositionCount = 0;
     marks.SerialLine = marks.ContainerLine = kNoLine;
@@ -218,8 +218,8 @@ bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
         if (data[lineFeed - 1] != '\r') return false;
         const size_t at = lineFeed + 1;
         const char first = data[at];
-        if (first == 'P') {
-            if (data[at + 1] != '=') continue;
+        if (first == kPositionKey[0]) {
+            if (data[at + 1] != kPositionKey[1]) continue;
             if (marks.PositionCount == kMaxPlainPositionLines) return false;
             marks.PositionLines[marks.PositionCount++] = at;
             continue;
@@ -233,12 +233,12 @@ bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
         }
         if (first == '\n') return false;  // an empty line without its CR
         if (!serials) continue;
-        if (first == 'S') {
-            if (marks.SerialLine == kNoLine && std::memcmp(data + at, "SERIAL=", kSerialKeyBytes) == 0) {
+        if (first == kSerialKey[0]) {
+            if (marks.SerialLine == kNoLine && std::memcmp(data + at, kSerialKey.data(), kSerialKey.size()) == 0) {
                 marks.SerialLine = at;
             }
-        } else if (first == 'C' && marks.ContainerLine == kNoLine &&
-                   std::memcmp(data + at, "CONT=", kContainerKeyBytes) == 0) {
+        } else if (first == kContainerKey[0] && marks.ContainerLine == kNoLine &&
+                   std::memcmp(data + at, kContainerKey.data(), kContainerKey.size()) == 0) {
             marks.ContainerLine = at;
         }
     }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "FormatKeys.h"
+
 namespace scrubwell {
 
 FilterRun::FilterRun(EngineContext& engine, RunHost& host)
@@ -250,7 +252,7 @@ void FilterRun::CountGeneralObject(const ContentsIndex* index, uint32_t ordinal,
 FilterRun::Flow FilterRun::FinishOutputs() {
     FileTable& files = engine_.Files;
     if (removedFileNumber_) {
-        if (Status failed = files.WriteLine(removedFileNumber_, "[EOF]")) {
+        if (Status failed = files.WriteLine(removedFileNumber_, kEndMarker)) {
             Fail(*failed);
             return Flow::Stop;
         }

@@ -6,6 +6,7 @@
 
 #include "BlockText.h"
 #include "ContainerSerial.h"
+#include "FormatKeys.h"
 #include "LineEnds.h"
 #include "TextToInteger.h"
 
@@ -13,18 +14,16 @@ namespace scrubwell {
 
 namespace {
 
-constexpr std::string_view kEndMarker = "[EOF]";
-
 // The first 'wanted' at or after 'from', or the size.
 size_t FindByte(std::string_view text, char wanted, size_t from) {
     size_t found = text.find(wanted, from);
     return found == std::string_view::npos ? text.size() : found;
 }
 
-// The first four comma-separated pieces of a position line (the first still
-// with its "P="), and how many there are in all.
+// The pieces of a position line after its key, as far as the rule reads
+// them, and how many there are in all.
 struct PositionPieces {
-    std::string_view Pieces[4];
+    std::string_view Pieces[kPositionPiecesRead];
     size_t Count = 0;
 };
 
@@ -32,8 +31,8 @@ PositionPieces SplitPosition(std::string_view line) {
     PositionPieces result;
     size_t start = 0;
     for (;;) {
-        size_t end = FindByte(line, ',', start);
-        if (result.Count < 4) result.Pieces[result.Count] = line.substr(start, end - start);
+        size_t end = FindByte(line, kPositionPieceSeparator, start);
+        if (result.Count < kPositionPiecesRead) result.Pieces[result.Count] = line.substr(start, end - start);
         ++result.Count;
         if (end == line.size()) break;
         start = end + 1;
@@ -41,58 +40,47 @@ PositionPieces SplitPosition(std::string_view line) {
     return result;
 }
 
-// One pass over a position line from 'at' (its "P=") to its line end, for the
-// common case where the pieces that are read (the first, second and fourth)
-// are plain runs of digits. Anything else is left to the general conversion.
-// A piece is plain when it is one to nine digits; the third is never read, so
-// it is only skipped.
+// One pass over a position line from 'at' (its key) to its line end, for a
+// line ReadDigitsPosition turns away: most such lines still need no
+// conversion (the unread piece is text, the line is the input's last, or it
+// has one piece only). Anything else is left to the general conversion.
 PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y, int32_t& facet) {
-    const char* next = bytes.data() + at + 2;
+    const char* next = bytes.data() + at + kPositionKey.size();
     const char* const end = bytes.data() + bytes.size();
-    int32_t values[4] = {0, 0, 0, 0};
-    bool usable[4] = {false, false, false, false};
+    int32_t values[kPositionPiecesRead] = {};
+    bool usable[kPositionPiecesRead] = {};
     size_t pieces = 0;
     bool lineEnded = false;
-    while (!lineEnded && pieces < 4) {
-        int32_t value = 0;
-        int digits = 0;
-        bool plain = true;
-        for (;;) {
+    while (!lineEnded && pieces < kPositionPiecesRead) {
+        const char* start = next;
+        uint32_t value;
+        next = ReadDigitRun(next, end, value);
+        bool plain = IsPlainDigitCount(static_cast<size_t>(next - start));
+        for (;; ++next) {
             if (next == end) {
                 lineEnded = true;
                 break;
             }
             char c = *next;
-            unsigned digit = static_cast<unsigned>(c - '0');
-            if (digit < 10) {
-                if (digits < 9) {
-                    value = value * 10 + static_cast<int32_t>(digit);
-                    ++digits;
-                } else {
-                    plain = false;
-                }
-            } else if (c == ',') {
+            if (c == kPositionPieceSeparator) {
                 ++next;
                 break;
-            } else if (c == '\n' || (c == '\r' && next + 1 < end && next[1] == '\n')) {
+            }
+            if (c == '\n' || (c == '\r' && next + 1 < end && next[1] == '\n')) {
                 lineEnded = true;
                 break;
-            } else {
-                plain = false;
             }
-            ++next;
+            plain = false;
         }
-        values[pieces] = value;
-        usable[pieces] = plain && digits > 0;
+        values[pieces] = static_cast<int32_t>(value);
+        usable[pieces] = plain;
         ++pieces;
     }
-    // Four pieces read with the line still going: later pieces are never read.
-    if (pieces < 2) return PlainPosition::Ordinary;
-    if (!usable[0] || !usable[1] || (pieces >= 4 && !usable[3])) return PlainPosition::NeedsConversion;
-    x = values[0];
-    y = values[1];
-    facet = pieces >= 4 ? values[3] : 0;
-    return PlainPosition::Set;
+    auto piece = [&](size_t index, int32_t& value) {
+        value = values[index];
+        return usable[index];
+    };
+    return ConvertPositionPieces(pieces, piece, x, y, facet);
 }
 
 // Line ends before 'offset': the position line's distance from the header.
@@ -159,31 +147,23 @@ WorldReader::Step WorldReader::FindHeader(std::string_view& line, std::string_vi
 }
 
 Status WorldReader::TakePositionLine(std::string_view line, const std::function<int64_t()>& lineNumber) {
-    PositionPieces position = SplitPosition(line);
-    if (position.Count < 2) return std::nullopt;  // an ordinary line of its block
-    auto convert = [&](std::string_view piece) -> Result<int32_t> {
-        Result<int32_t> number = TextToInteger(piece);
+    PositionPieces position = SplitPosition(line.substr(kPositionKey.size()));
+    Status failed;
+    auto piece = [&](size_t index, int32_t& value) {
+        Result<int32_t> number = TextToInteger(position.Pieces[index]);
         if (!number) {
             std::string where = "\"" + std::string(line.substr(0, 80)) + "\" at line ";
             where += std::to_string(lineNumber()) + " of " + readHandler_.Files().PathOf(inputFileNumber_);
-            return Failure::Make(number.failure().Number, where);
+            failed = Failure::Make(number.failure().Number, where);
+            return false;
         }
-        return number;
+        value = number.value();
+        return true;
     };
-    Result<int32_t> x = convert(position.Pieces[0].substr(2));
-    if (!x) return x.failure();
-    Result<int32_t> y = convert(position.Pieces[1]);
-    if (!y) return y.failure();
-    int32_t facet = 0;
-    if (position.Count >= 4) {
-        Result<int32_t> fourth = convert(position.Pieces[3]);
-        if (!fourth) return fourth.failure();
-        facet = fourth.value();
-    }
-    WorkingObject.X = x.value();
-    WorkingObject.Y = y.value();
-    WorkingObject.Facet = facet;
-    positionSet_ = true;
+    PlainPosition read =
+        ConvertPositionPieces(position.Count, piece, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+    if (read == PlainPosition::NeedsConversion) return failed;
+    if (read == PlainPosition::Set) positionSet_ = true;
     return std::nullopt;
 }
 
@@ -218,7 +198,9 @@ void WorldReader::DeferPositionLine(std::string_view bytes, size_t offset) {
     std::string_view rest = bytes.substr(offset);
     size_t lf = static_cast<size_t>(FindLineFeed(rest.data(), rest.data() + rest.size()) - rest.data());
     std::string_view line = rest.substr(0, lf < rest.size() ? lf + 1 : lf);
-    if (line.find(',') == std::string_view::npos) return;
+    // Pieces counted only as far as the rule looks: one, or more.
+    const size_t pieces = line.find(kPositionPieceSeparator) == std::string_view::npos ? 1 : 2;
+    if (!PiecesSetPosition(pieces)) return;
     deferredLine_.assign(line);
 }
 
