@@ -182,6 +182,16 @@ bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
     // has not: a block there (once a refill) takes the general read.
     if (begin_ == 0 || begin_ == end_ || buffer_[begin_] != '[') return false;
     const size_t start = begin_;
+    ResumePlainScan(start, serials);
+    if (!FindPlainHeaderEnd(start, marks)) return false;
+    marks.PositionCount = 0;
+    marks.SerialLine = marks.ContainerLine = kNoLine;
+    return WalkPlainBlock(start, marks, serials);
+}
+
+// The events already found serve a block within the bytes they cover, read
+// with the same keys; otherwise the scan starts again at the block.
+void LineReader::ResumePlainScan(size_t start, bool serials) {
     if (plainScanned_ == kNoLine || start < plainScanFrom_ || start >= plainScanned_ ||
         serials != plainScanHasSerials_) {
         plainScanFrom_ = plainScanned_ = start;
@@ -194,17 +204,24 @@ bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
     while (plainNextEvent_ < plainEventCount_ && PlainEventOffset(plainEvents_[plainNextEvent_]) < start) {
         ++plainNextEvent_;
     }
+}
+
+// The header as read is its trimmed self only without a blank before its
+// CR; "[EOF]" ends the objects instead of opening one.
+bool LineReader::FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const {
     const char* data = buffer_.data();
     const char* headerEnd = FindLineFeed(data + start, data + end_);
     if (headerEnd == data + end_) return false;
     marks.HeaderEnd = static_cast<size_t>(headerEnd - data);
-    // The header as read is its trimmed self only without a blank before its
-    // CR; "[EOF]" ends the objects instead of opening one.
     const size_t headerCr = marks.HeaderEnd - 1;
     if (data[headerCr] != '\r' || data[headerCr - 1] == ' ') return false;
-    if (std::string_view(data + start, headerCr - start) == kEndMarker) return false;
-    marks.PositionCount = 0;
-    marks.SerialLine = marks.ContainerLine = kNoLine;
+    return std::string_view(data + start, headerCr - start) != kEndMarker;
+}
+
+// From event to event (the line ends worth a look) to the empty line that
+// ends the block; anything not plain on the way gives up.
+bool LineReader::WalkPlainBlock(size_t start, PlainBlockMarks& marks, bool serials) {
+    const char* data = buffer_.data();
     for (size_t next = plainNextEvent_;; ++next) {
         if (next == plainEventCount_) {
             size_t used = next - plainNextEvent_;
@@ -232,15 +249,20 @@ bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
             return true;
         }
         if (first == '\n') return false;  // an empty line without its CR
-        if (!serials) continue;
-        if (first == kSerialKey[0]) {
-            if (marks.SerialLine == kNoLine && std::memcmp(data + at, kSerialKey.data(), kSerialKey.size()) == 0) {
-                marks.SerialLine = at;
-            }
-        } else if (first == kContainerKey[0] && marks.ContainerLine == kNoLine &&
-                   std::memcmp(data + at, kContainerKey.data(), kContainerKey.size()) == 0) {
-            marks.ContainerLine = at;
+        if (serials) NoteSerialLine(at, marks);
+    }
+}
+
+// The first SERIAL= and the first CONT= line of the block.
+void LineReader::NoteSerialLine(size_t at, PlainBlockMarks& marks) const {
+    const char* data = buffer_.data();
+    if (data[at] == kSerialKey[0]) {
+        if (marks.SerialLine == kNoLine && std::memcmp(data + at, kSerialKey.data(), kSerialKey.size()) == 0) {
+            marks.SerialLine = at;
         }
+    } else if (data[at] == kContainerKey[0] && marks.ContainerLine == kNoLine &&
+               std::memcmp(data + at, kContainerKey.data(), kContainerKey.size()) == 0) {
+        marks.ContainerLine = at;
     }
 }
 
@@ -292,67 +314,23 @@ Result<BlockRead> LineReader::ReadBlock(std::vector<size_t>& positionLines, size
     // pointers, since a refill moves the bytes.
     state.LineStart = begin_;
     state.Scan = begin_;
-    auto refill = [&]() -> Status {
-        size_t before = keepFrom_;
-        if (Status failed = Refill()) return failed;
-        size_t shift = before - keepFrom_;
-        state.LineStart -= shift;
-        state.Scan -= shift;
-        return std::nullopt;
-    };
-    auto finish = [&](bool endedByEmptyLine) {
-        block.EveryLineEndIsCrLf = state.EveryEndIsCrLf;
-        block.EndedByEmptyLine = endedByEmptyLine;
-        block.SerialLine = state.SerialLine;
-        block.ContainerLine = state.ContainerLine;
-        return FinishBlock(block, state.LinesRead, maxBytes);
-    };
-    // Ends the block when the line at LineStart is empty; notes the lines
-    // worth noting.
-    auto judge = [&]() {
-        size_t at = state.LineStart;
-        LineKind kind = LineKindAt(buffer_.data() + at, end_ - at, findSerials);
-        size_t offset = at - keepFrom_;
-        if (kind == LineKind::Position) positionLines.push_back(offset);
-        if (kind == LineKind::Serial && state.SerialLine == kNoLine) state.SerialLine = offset;
-        if (kind == LineKind::Container && state.ContainerLine == kNoLine) state.ContainerLine = offset;
-        if (kind != LineKind::Empty) return false;
-        size_t lf = buffer_[at] == '\n' ? at : at + 1;
-        state.EveryEndIsCrLf = state.EveryEndIsCrLf && lf > at;
-        ++state.LinesRead;
-        begin_ = lf + 1;
-        return true;
-    };
-
     while (!eof_ && !CanJudgeLineAt(state.LineStart, findSerials)) {
-        if (Status failed = refill()) return *failed;
+        if (Status failed = RefillKeeping(state)) return *failed;
     }
-    if (judge()) return finish(true);
+    if (JudgeLineStart(state, findSerials)) return FinishBlockRead(block, state, true);
     state.KeepFrom = keepFrom_;
     for (;;) {
         if (end_ - state.Scan < kChunkBytes + kChunkLookAhead) {
-            // Too few bytes for a chunk: take the complete lines one by one, and
-            // read on only for a line that is not complete yet (the input may be
-            // a pipe that delivers a block and then waits).
-            const char* found = FindLineFeed(buffer_.data() + state.Scan, buffer_.data() + end_);
-            size_t lf = static_cast<size_t>(found - buffer_.data());
-            if (lf < end_ && (eof_ || CanJudgeLineAt(lf + 1, findSerials))) {
-                ++state.LinesRead;
-                state.EveryEndIsCrLf = state.EveryEndIsCrLf && lf > state.LineStart && buffer_[lf - 1] == '\r';
-                state.LineStart = state.Scan = lf + 1;
-                if (judge()) return finish(true);
-                continue;
-            }
-            if (eof_) break;
-            if (lf == end_) state.Scan = end_;  // nothing before the end holds an LF
-            if (Status failed = refill()) return *failed;
-            state.KeepFrom = keepFrom_;
+            Result<TailStep> step = TakeTailLine(state, findSerials);
+            if (!step) return step.failure();
+            if (step.value() == TailStep::BlockEnded) return FinishBlockRead(block, state, true);
+            if (step.value() == TailStep::InputEnded) break;
             continue;
         }
         ChunkScanStop stop = ScanChunks(buffer_.data(), end_, state, findSerials);
         if (stop == ChunkScanStop::EmptyLine) {
-            judge();  // counts the empty line and moves past it
-            return finish(true);
+            JudgeLineStart(state, findSerials);  // counts the empty line and moves past it
+            return FinishBlockRead(block, state, true);
         }
         if (stop == ChunkScanStop::TooLong) return TooLong("a block");
     }
@@ -361,7 +339,61 @@ Result<BlockRead> LineReader::ReadBlock(std::vector<size_t>& positionLines, size
         state.EveryEndIsCrLf = false;
     }
     begin_ = end_;
-    return finish(false);
+    return FinishBlockRead(block, state, false);
+}
+
+// A refill moves the bytes: the scan's offsets move with them.
+Status LineReader::RefillKeeping(ChunkScanState& state) {
+    const size_t before = keepFrom_;
+    if (Status failed = Refill()) return failed;
+    const size_t shift = before - keepFrom_;
+    state.LineStart -= shift;
+    state.Scan -= shift;
+    return std::nullopt;
+}
+
+// Ends the block when the line at LineStart is empty; notes the lines
+// worth noting.
+bool LineReader::JudgeLineStart(ChunkScanState& state, bool findSerials) {
+    const size_t at = state.LineStart;
+    const LineKind kind = LineKindAt(buffer_.data() + at, end_ - at, findSerials);
+    const size_t offset = at - keepFrom_;
+    if (kind == LineKind::Position) state.PositionLines->push_back(offset);
+    if (kind == LineKind::Serial && state.SerialLine == kNoLine) state.SerialLine = offset;
+    if (kind == LineKind::Container && state.ContainerLine == kNoLine) state.ContainerLine = offset;
+    if (kind != LineKind::Empty) return false;
+    const size_t lf = buffer_[at] == '\n' ? at : at + 1;
+    state.EveryEndIsCrLf = state.EveryEndIsCrLf && lf > at;
+    ++state.LinesRead;
+    begin_ = lf + 1;
+    return true;
+}
+
+// Too few bytes for a chunk: the complete lines are taken one by one, and
+// more is read only for a line that is not complete yet (the input may be a
+// pipe that delivers a block and then waits).
+Result<LineReader::TailStep> LineReader::TakeTailLine(ChunkScanState& state, bool findSerials) {
+    const char* found = FindLineFeed(buffer_.data() + state.Scan, buffer_.data() + end_);
+    const size_t lf = static_cast<size_t>(found - buffer_.data());
+    if (lf < end_ && (eof_ || CanJudgeLineAt(lf + 1, findSerials))) {
+        ++state.LinesRead;
+        state.EveryEndIsCrLf = state.EveryEndIsCrLf && lf > state.LineStart && buffer_[lf - 1] == '\r';
+        state.LineStart = state.Scan = lf + 1;
+        return JudgeLineStart(state, findSerials) ? TailStep::BlockEnded : TailStep::LineTaken;
+    }
+    if (eof_) return TailStep::InputEnded;
+    if (lf == end_) state.Scan = end_;  // nothing before the end holds an LF
+    if (Status failed = RefillKeeping(state)) return *failed;
+    state.KeepFrom = keepFrom_;
+    return TailStep::MoreRead;
+}
+
+Result<BlockRead> LineReader::FinishBlockRead(BlockRead& block, const ChunkScanState& state, bool endedByEmptyLine) {
+    block.EveryLineEndIsCrLf = state.EveryEndIsCrLf;
+    block.EndedByEmptyLine = endedByEmptyLine;
+    block.SerialLine = state.SerialLine;
+    block.ContainerLine = state.ContainerLine;
+    return FinishBlock(block, state.LinesRead, state.MaxBytes);
 }
 
 Result<BlockRead> LineReader::FinishBlock(BlockRead& block, int64_t linesRead, size_t maxBytes) {

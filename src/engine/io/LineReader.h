@@ -99,6 +99,12 @@ public:
 private:
     bool CanJudgeLineAt(size_t at, bool serials) const;
     Result<BlockRead> FinishBlock(BlockRead& block, int64_t linesRead, size_t maxBytes);
+    // The steps of ReadBlock.
+    enum class TailStep { BlockEnded, LineTaken, InputEnded, MoreRead };
+    Status RefillKeeping(ChunkScanState& state);
+    bool JudgeLineStart(ChunkScanState& state, bool findSerials);
+    Result<TailStep> TakeTailLine(ChunkScanState& state, bool findSerials);
+    Result<BlockRead> FinishBlockRead(BlockRead& block, const ChunkScanState& state, bool endedByEmptyLine);
     Status Refill();
     Result<bool> AtEndAfterRefill();
     Failure ReadFailure(int error) const;
@@ -119,6 +125,11 @@ private:
     // plainScanFrom_ to plainScanned_, found a slice at a time ahead of the
     // blocks read; forgotten whenever the buffer's bytes move.
     bool ScanPlainSlice();
+    // The steps of PeekPlainBlock, which runs once per block.
+    [[gnu::always_inline]] inline void ResumePlainScan(size_t start, bool serials);
+    [[gnu::always_inline]] inline bool FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const;
+    [[gnu::always_inline]] inline bool WalkPlainBlock(size_t start, PlainBlockMarks& marks, bool serials);
+    [[gnu::always_inline]] inline void NoteSerialLine(size_t at, PlainBlockMarks& marks) const;
     void ForgetPlainEvents() { plainScanned_ = kNoLine; }
     std::vector<uint64_t> plainEvents_;
     size_t plainEventCount_ = 0;
