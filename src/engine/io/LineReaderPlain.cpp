@@ -1,0 +1,177 @@
+// The plain-block scan (see LineEnds.h): the events of a slice of the
+// buffer found at once, and each block a walk over its few events.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "ChunkScan.h"
+#include "FormatKeys.h"
+#include "LineEnds.h"
+#include "LineReader.h"
+
+namespace scrubwell {
+
+namespace {
+// Chunks scanned ahead at a time: the events fit in the cache with the bytes.
+constexpr size_t kPlainSliceChunks = 256;
+}  // namespace
+
+bool LineReader::ScanPlainSlice() {
+    if (plainEvents_.size() < kPlainSliceChunks * kChunkBytes) plainEvents_.resize(kPlainSliceChunks * kChunkBytes);
+    // Events already used are dropped, so the list never grows.
+    if (plainNextEvent_ == plainEventCount_) plainNextEvent_ = plainEventCount_ = 0;
+    if (plainEvents_.size() - plainEventCount_ < kPlainSliceChunks * kChunkBytes) {
+        std::copy(plainEvents_.begin() + static_cast<ptrdiff_t>(plainNextEvent_),
+                  plainEvents_.begin() + static_cast<ptrdiff_t>(plainEventCount_), plainEvents_.begin());
+        plainEventCount_ -= plainNextEvent_;
+        plainNextEvent_ = 0;
+        if (plainEvents_.size() - plainEventCount_ < kPlainSliceChunks * kChunkBytes) {
+            plainEvents_.resize(plainEventCount_ + kPlainSliceChunks * kChunkBytes);
+        }
+    }
+    const size_t before = plainScanned_;
+    const char* data = buffer_.data();
+#if defined(SCRUBWELL_HAVE_AVX2_CHUNKS)
+    static const bool avx2 = CpuHasAvx2();
+    if (avx2) {
+        plainScanned_ = ScanPlainEventsAvx2(data, plainScanned_, end_, kPlainSliceChunks, plainLineFeeds_,
+                                            plainEvents_.data(), plainEventCount_, plainScanHasSerials_);
+    } else
+#endif
+    {
+        plainScanned_ = plainScanHasSerials_
+                            ? ScanPlainEventsWith<true>(data, plainScanned_, end_, kPlainSliceChunks, plainLineFeeds_,
+                                                        plainEvents_.data(), plainEventCount_)
+                            : ScanPlainEventsWith<false>(data, plainScanned_, end_, kPlainSliceChunks,
+                                                         plainLineFeeds_, plainEvents_.data(), plainEventCount_);
+    }
+    return plainScanned_ != before;
+}
+
+bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
+    // The scan looks at the byte before each chunk, which the buffer's first
+    // has not: a block there (once a refill) takes the general read.
+    if (begin_ == 0 || begin_ == end_ || buffer_[begin_] != '[') return false;
+    const size_t start = begin_;
+    ResumePlainScan(start, serials);
+    if (!FindPlainHeaderEnd(start, marks)) return false;
+    marks.PositionCount = 0;
+    marks.SerialLine = marks.ContainerLine = kNoLine;
+    return WalkPlainBlock(start, marks, serials);
+}
+
+// The events already found serve a block within the bytes they cover, read
+// with the same keys; otherwise the scan starts again at the block.
+void LineReader::ResumePlainScan(size_t start, bool serials) {
+    if (plainScanned_ == kNoLine || start < plainScanFrom_ || start >= plainScanned_ ||
+        serials != plainScanHasSerials_) {
+        plainScanFrom_ = plainScanned_ = start;
+        plainEventCount_ = plainNextEvent_ = 0;
+        plainLineFeeds_ = 0;
+        plainLineNumberAtFrom_ = lineNumber_;
+        plainScanHasSerials_ = serials;
+    }
+    // Events of bytes the general read took since.
+    while (plainNextEvent_ < plainEventCount_ && PlainEventOffset(plainEvents_[plainNextEvent_]) < start) {
+        ++plainNextEvent_;
+    }
+}
+
+// The header as read is its trimmed self only without a blank before its
+// CR; "[EOF]" ends the objects instead of opening one.
+bool LineReader::FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const {
+    const char* data = buffer_.data();
+    const char* headerEnd = FindLineFeed(data + start, data + end_);
+    if (headerEnd == data + end_) return false;
+    marks.HeaderEnd = static_cast<size_t>(headerEnd - data);
+    const size_t headerCr = marks.HeaderEnd - 1;
+    if (data[headerCr] != '\r' || data[headerCr - 1] == ' ') return false;
+    return std::string_view(data + start, headerCr - start) != kEndMarker;
+}
+
+// From event to event (the line ends worth a look) to the empty line that
+// ends the block; anything not plain on the way gives up.
+bool LineReader::WalkPlainBlock(size_t start, PlainBlockMarks& marks, bool serials) {
+    const char* data = buffer_.data();
+    for (size_t next = plainNextEvent_;; ++next) {
+        if (next == plainEventCount_) {
+            size_t used = next - plainNextEvent_;
+            if (!ScanPlainSlice()) return false;  // the block's end is not buffered yet
+            next = plainNextEvent_ + used;        // the slice may have moved the list
+            if (next == plainEventCount_) return false;
+        }
+        const uint64_t event = plainEvents_[next];
+        const size_t lineFeed = PlainEventOffset(event);
+        if (lineFeed - start > kMaxPlainBlockBytes) return false;
+        if (data[lineFeed - 1] != '\r') return false;
+        const size_t at = lineFeed + 1;
+        const char first = data[at];
+        if (first == kPositionKey[0]) {
+            if (data[at + 1] != kPositionKey[1]) continue;
+            if (marks.PositionCount == kMaxPlainPositionLines) return false;
+            marks.PositionLines[marks.PositionCount++] = at;
+            continue;
+        }
+        if (first == '\r') {
+            if (data[at + 1] != '\n') continue;
+            marks.End = at + 2;
+            marks.NextEvent = next + 1;
+            marks.Lines = plainLineNumberAtFrom_ + PlainEventLineFeedsBefore(event) + 2 - lineNumber_;
+            return true;
+        }
+        if (first == '\n') return false;  // an empty line without its CR
+        if (serials) NoteSerialLine(at, marks);
+    }
+}
+
+// The first SERIAL= and the first CONT= line of the block.
+void LineReader::NoteSerialLine(size_t at, PlainBlockMarks& marks) const {
+    const char* data = buffer_.data();
+    if (data[at] == kSerialKey[0]) {
+        if (marks.SerialLine == kNoLine && std::memcmp(data + at, kSerialKey.data(), kSerialKey.size()) == 0) {
+            marks.SerialLine = at;
+        }
+    } else if (data[at] == kContainerKey[0] && marks.ContainerLine == kNoLine &&
+               std::memcmp(data + at, kContainerKey.data(), kContainerKey.size()) == 0) {
+        marks.ContainerLine = at;
+    }
+}
+
+Status LineReader::SkipBytes(uint64_t count, int64_t lines) {
+    while (count > 0) {
+        keepFrom_ = begin_;
+        if (begin_ == end_) {
+            if (eof_) return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
+            if (Status failed = Refill()) return failed;
+            continue;
+        }
+        size_t take = end_ - begin_ < count ? end_ - begin_ : static_cast<size_t>(count);
+        begin_ += take;
+        count -= take;
+    }
+    keepFrom_ = lastLineStart_ = begin_;
+    lastLineHadCr_ = true;
+    lineNumber_ += lines;
+    return std::nullopt;
+}
+
+Result<bool> LineReader::BufferMore() {
+    if (eof_) return false;
+    keepFrom_ = begin_ > 0 ? begin_ - 1 : 0;
+    const size_t before = end_ - keepFrom_;
+    if (Status failed = Refill()) return *failed;
+    return end_ - keepFrom_ > before;
+}
+
+void LineReader::TakePlainBlock(const PlainBlockMarks& marks) {
+    keepFrom_ = begin_;
+    begin_ = marks.End;
+    lastLineStart_ = begin_;
+    lastLineHadCr_ = true;
+    lineNumber_ += marks.Lines;
+    plainNextEvent_ = marks.NextEvent;
+}
+
+}  // namespace scrubwell
