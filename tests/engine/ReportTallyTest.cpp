@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <unordered_map>
+
 #include "ReportTally.h"
 
 namespace scrubwell {
@@ -36,6 +39,29 @@ TEST(ReportTallyTest, EveryCellComesOutAsCountedWhereverItLies) {
     tally.Finish();
     ASSERT_EQ(report.Maps.size(), 1u);
     EXPECT_EQ(report.Maps.at(0).Cells, (std::unordered_map<uint64_t, MapCell>{{MapCellKeyOf(1, 1), MapCell{1, 0}}}));
+}
+
+// Far more cells than the table starts with: every growth must carry each
+// cell over, and neighbouring cells of rows and columns must stay apart.
+TEST(ReportTallyTest, ManyCellsOfAWideMapComeOutAsCounted) {
+    RunReport report;
+    std::unordered_map<uint64_t, MapCell> expected;
+    ReportTally tally;
+    tally.Begin(&report, RectangleTable{}, ReportDetail::Full);
+    for (int32_t column = -150; column < 150; ++column) {
+        for (int32_t row = -150; row < 150; row += 3) {
+            const int32_t x = column * kMapCellTiles, y = row * kMapCellTiles + 1;
+            const bool removed = (column + row) % 5 == 0;
+            tally.Count("i_torch", x, y, 1, removed, false);
+            MapCell& cell = expected[MapCellKeyOf(x, y)];
+            ++(removed ? cell.Removed : cell.Kept);
+        }
+    }
+    tally.Count("i_torch", 0, 1, 1, true, false);  // a cell met again
+    ++expected[MapCellKeyOf(0, 1)].Removed;
+    tally.Finish();
+    ASSERT_EQ(report.Maps.size(), 1u);
+    EXPECT_EQ(report.Maps.at(1).Cells, expected);
 }
 
 }  // namespace

@@ -34,24 +34,36 @@ void Add(ReportCounts& counts, bool removed, bool withHolder) {
     }
 }
 
-size_t CellHash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20); }
+// The column is the key's high half and the table is indexed by the low
+// bits: both halves are folded in before and after the product, or the
+// cells of one row of the map would crowd into a few slots.
+size_t CellHash(uint64_t key) {
+    key ^= key >> 32;
+    key *= 0xFF51AFD7ED558CCDull;
+    return static_cast<size_t>(key ^ (key >> 32));
+}
 
 bool Counted(const MapCell& cell) { return cell.Kept != 0 || cell.Removed != 0; }
 
 }  // namespace
 
 ReportCounts& ReportTally::CodeCounts(std::string_view code) {
-    size_t mask = codeSlots_.size() - 1;
+    const size_t mask = codeSlots_.size() - 1;
     size_t slot = ItemCodeSet::HashOf(code) & mask;
     for (; codeSlots_[slot] != 0; slot = (slot + 1) & mask) {
         auto& [known, counts] = codes_[codeSlots_[slot] - 1];
         if (known == code) return counts;
     }
+    return AddCode(code, slot);
+}
+
+// A code not met before: rare once a run is under way.
+ReportCounts& ReportTally::AddCode(std::string_view code, size_t slot) {
     codes_.emplace_back(std::string(code), ReportCounts{});
     codeSlots_[slot] = static_cast<uint32_t>(codes_.size());
     if (codes_.size() * 2 > codeSlots_.size()) {
         codeSlots_.assign(codeSlots_.size() * 2, 0);
-        mask = codeSlots_.size() - 1;
+        const size_t mask = codeSlots_.size() - 1;
         for (uint32_t index = 0; index < codes_.size(); ++index) {
             size_t at = ItemCodeSet::HashOf(codes_[index].first) & mask;
             while (codeSlots_[at] != 0) at = (at + 1) & mask;

@@ -50,7 +50,8 @@ private:
         std::vector<CellSlot> Slots;
         size_t Used = 0;
     };
-    ReportCounts& CodeCounts(std::string_view code);
+    [[gnu::always_inline]] inline ReportCounts& CodeCounts(std::string_view code);
+    [[gnu::noinline]] ReportCounts& AddCode(std::string_view code, size_t slot);
     // Facets 0 to 7, which nearly every object is on, are found at once.
     FacetTally& FacetOf(int32_t facet) {
         if (static_cast<uint32_t>(facet) < kQuickFacets && quickFacets_[facet] != 0) {

@@ -3,6 +3,7 @@
 // the list, per facet, and a coarse map of every facet. The map holds counts
 // per cell of a grid, never a list of objects, so it stays small on any world.
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,11 +33,11 @@ struct MapCell {
 
 // The key of the cell that holds the position x, y.
 inline uint64_t MapCellKeyOf(int32_t x, int32_t y) {
-    auto cellOf = [](int32_t coordinate) {
-        int32_t cell = coordinate / kMapCellTiles;
-        if (coordinate % kMapCellTiles < 0) --cell;  // rounded down also below zero
-        return static_cast<uint32_t>(cell);
-    };
+    // A power of two of tiles: the shift rounds down also below zero, as a
+    // division would not, and costs less per object.
+    static_assert((kMapCellTiles & (kMapCellTiles - 1)) == 0);
+    constexpr int kShift = std::countr_zero(static_cast<unsigned>(kMapCellTiles));
+    auto cellOf = [](int32_t coordinate) { return static_cast<uint32_t>(coordinate >> kShift); };
     return (uint64_t{cellOf(x)} << 32) | cellOf(y);
 }
 
