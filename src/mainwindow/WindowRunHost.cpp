@@ -22,6 +22,10 @@ void WindowRunHost::AppendStatus(std::string_view text) { state_.AppendStatus(te
 
 void WindowRunHost::PumpEvents() { platform_.EventPump.ProcessEvents(); }
 
+// A wait for the run's own threads comes every few milliseconds, not per
+// object: the pump's call count would hold the events back far too long.
+void WindowRunHost::PumpEventsWhileWaiting() { platform_.EventPump.ProcessEventsNow(); }
+
 void WindowRunHost::SetEditorEnabled(bool enabled) {
     controls_.Editor->setEnabled(enabled);
     controls_.Run->setEnabled(enabled);

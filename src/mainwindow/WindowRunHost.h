@@ -42,6 +42,7 @@ public:
 
     void AppendStatus(std::string_view text) override;
     void PumpEvents() override;
+    void PumpEventsWhileWaiting() override;
     // "&Run" and its menu entry follow the editor button: a second run inside
     // the first has no meaning.
     void SetEditorEnabled(bool enabled) override;

@@ -33,6 +33,9 @@ public:
     virtual ~EventPumpSeam() = default;
     // Lets queued window events run.
     virtual void ProcessEvents() = 0;
+    // Lets them run now: the caller waits, and has no objects to count
+    // calls by.
+    virtual void ProcessEventsNow() { ProcessEvents(); }
 };
 
 class OpacitySeam {

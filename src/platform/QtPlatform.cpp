@@ -93,6 +93,12 @@ void QtEventPump::ProcessEvents() {
     sinceLastRun_.restart();
 }
 
+void QtEventPump::ProcessEventsNow() {
+    callsSinceClockCheck_ = 0;
+    QCoreApplication::processEvents();
+    sinceLastRun_.restart();
+}
+
 bool QtOpacity::PerWindowOpacityAvailable() {
     const QString name = QGuiApplication::platformName();
     return name == QLatin1String("windows") || name == QLatin1String("xcb") || name == QLatin1String("cocoa");

@@ -37,6 +37,7 @@ public:
 
     QtEventPump();
     void ProcessEvents() override;
+    void ProcessEventsNow() override;
 
 private:
     QElapsedTimer sinceLastRun_;

@@ -82,8 +82,12 @@ public:
         if (OnPump) OnPump();
         QCoreApplication::processEvents();
     }
+    // A run waiting for its own threads pumps as often as they are slow;
+    // the tests act on the pumps per object alone.
+    void ProcessEventsNow() override { ++WaitingPumps; }
     std::function<void()> OnPump;
     int Pumps = 0;
+    int WaitingPumps = 0;
 };
 
 class FakeOpacity : public OpacitySeam {

@@ -217,6 +217,16 @@ TEST(QtEventPump, QueuedEventsRunOnlyWhen15MillisecondsHavePassed) {
     EXPECT_EQ(delivered, 2);
 }
 
+// A caller that waits lets the events through at once, whatever the count.
+TEST(QtEventPump, EventsRunAtOnceWhenTheCallerWaits) {
+    QtEventPump pump;
+    QObject receiver;
+    int delivered = 0;
+    QMetaObject::invokeMethod(&receiver, [&] { ++delivered; }, Qt::QueuedConnection);
+    pump.ProcessEventsNow();
+    EXPECT_EQ(delivered, 1);
+}
+
 TEST(QtOpacity, OffscreenHasNoPerWindowOpacity) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
     QtOpacity opacity;
