@@ -69,7 +69,8 @@ public:
     void Fail(const Failure& failure);
 
     // The program is ending while a run is in progress (Exit during a run):
-    // the run stops without touching the files again, which the caller closes.
+    // the run stops at the next object and closes its own files as it
+    // returns.
     void Abandon() { abandoned_ = true; }
 
     bool HaltRequested = false;

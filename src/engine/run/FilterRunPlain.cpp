@@ -1,11 +1,11 @@
 // Plain blocks (see LineEnds.h), which are nearly all of a server's save, go
 // through here: one scan of their bytes finds what the run needs, and each
 // block reaches the output as the piece of the input's buffer it is, before
-// events run again (Exit closes the files from inside them). Whatever is not
-// plain goes back to the general reader, one object at a time, so every odd
-// case keeps its one handling there. The order of the steps per object (the
-// event pump before the object is used up, the halt seen before the next
-// one) is the general loop's.
+// events run again (they may close files: a list file's, or all of them).
+// Whatever is not plain goes back to the general reader, one object at a
+// time, so every odd case keeps its one handling there. The order of the
+// steps per object (the event pump before the object is used up, the halt
+// seen before the next one) is the general loop's.
 
 #include <span>
 #include <string_view>
@@ -80,8 +80,9 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
         const bool settings = !decided && IsSettingsHeader(PlainHeader(*input, marks));
         if (!decided && !settings && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
         host_.PumpEvents();
-        // Exit closes every file inside the pump: the input's buffer is gone,
-        // and a program that is ending has no next run to hand a position to.
+        // A program that is ending has no next run to hand a position to;
+        // and whatever closed every file inside the pump took the input's
+        // buffer with it.
         if (abandoned_) return PlainStep::Abandoned;
         // Events close files (a list file once loaded, or every file); while
         // the run's own are still the same, nothing changed for it. Otherwise
