@@ -164,6 +164,7 @@ bool frmMain::EndProgram() {
     // pump, and the files it would close are the ones the run is using.
     if (run_->Running()) {
         run_->Abandon();
+        endAfterRun_ = true;
         return true;
     }
     EndNow();

@@ -119,6 +119,7 @@ private:
     std::optional<PreviewReport> lastReport_;
     frmPreview* preview_ = nullptr;
     bool ending_ = false;
+    bool endAfterRun_ = false;  // Exit came during a run: the program ends when it returns
     // Shows TranslucencyOn once the command has been used, not before.
     bool translucencyChecked_ = false;
 

@@ -18,7 +18,7 @@ RunOutcome frmMain::ReportedRun(const RunRequest& request, PreviewReport& report
     const RunOutcome outcome = ExecuteRunCommand(request, *run_, state_.Engine.Filters, *host_);
     run_->SetReport(nullptr);
     // Exit came during the run, which has closed its files since.
-    if (ending_) EndNow();
+    if (endAfterRun_) EndNow();
     if (outcome == RunOutcome::Completed) {
         report.Report = std::move(runReport_);
         report.Rectangles = std::move(rectangles);
