@@ -74,7 +74,7 @@ struct PlainBlockMarks {
     size_t End = 0;        // one past the LF of the empty line
     int64_t Lines = 0;     // the empty line and the header included
     size_t PositionCount = 0;
-    size_t PositionLines[kMaxPlainPositionLines] = {};  // where each "P=" line begins
+    size_t PositionLines[kMaxPlainPositionLines] = {};  // where each position line (kPositionKey) begins
     size_t SerialLine = kNoLine;     // the first SERIAL= line, when serials are wanted
     size_t ContainerLine = kNoLine;  // the first CONT= line, likewise
     size_t NextEvent = 0;            // the first scan event after the block

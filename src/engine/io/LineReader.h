@@ -29,7 +29,7 @@ struct BlockRead {
     bool EndedByEmptyLine = false;
     int64_t HeaderLineNumber = 0;
     // Offsets (from the start of the header line) of the first line that
-    // begins with "SERIAL=" and of the first that begins with "CONT=", when
+    // begins with kSerialKey and of the first that begins with kContainerKey, when
     // they were asked for; kNoLine when there is none.
     size_t SerialLine = ~size_t{0};
     size_t ContainerLine = ~size_t{0};
@@ -59,7 +59,7 @@ public:
     // Reads the lines after the last line read (the header of a block) up to
     // the first empty line, which is used up, or the end of the input. The
     // offsets (from the start of the header line) of lines that begin with
-    // "P=" are appended to 'positionLines'. The views stay valid until the
+    // kPositionKey are appended to 'positionLines'. The views stay valid until the
     // next read. Fails with Out of memory past 'maxBytes'. With 'findSerials'
     // the block's first SERIAL= and CONT= lines are found on the same pass.
     Result<BlockRead> ReadBlock(std::vector<size_t>& positionLines, size_t maxBytes, bool findSerials = false);

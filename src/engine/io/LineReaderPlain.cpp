@@ -80,7 +80,7 @@ void LineReader::ResumePlainScan(size_t start, bool serials) {
 }
 
 // The header as read is its trimmed self only without a blank before its
-// CR; "[EOF]" ends the objects instead of opening one.
+// CR; the end marker (kEndMarker) ends the objects instead of opening one.
 bool LineReader::FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const {
     const char* data = buffer_.data();
     const char* headerEnd = FindLineFeed(data + start, data + end_);

@@ -38,7 +38,16 @@ inline ObjectFacts FactsOf(const WorldObject& object) {
     return {object.ItemCode, object.X, object.Y, object.Facet, IsSettingsHeader(object.Header()), &object};
 }
 
-// The property filter's verdict: true when it selects the object (or is off).
+// Each filter's verdict: true when it selects the object, or is off.
+inline bool ItemSelects(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
+    return !options.UseItems || lists.Items.Contains(facts.ItemCode) == options.ItemsEqual;
+}
+inline bool PlaceSelects(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
+    return !options.UseRectangles || lists.Rectangles.Contains(facts.X, facts.Y) == options.RectanglesIn;
+}
+inline bool FacetSelects(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
+    return !options.UseFacet || (facts.Facet == lists.FacetNumber) == options.FacetEqual;
+}
 inline bool PropertySelects(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
     if (!options.UseProperties) return true;
     return (facts.Lines != nullptr && lists.Properties.ObjectMatches(*facts.Lines)) == options.PropertiesEqual;
@@ -48,11 +57,9 @@ inline bool PropertySelects(const RunOptions& options, const JudgeLists& lists, 
 // does. The property filter, which reads every line, is asked last.
 inline bool SelectedByEveryFilter(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
     if (facts.Settings) return false;
-    if (options.UseItems && lists.Items.Contains(facts.ItemCode) != options.ItemsEqual) return false;
-    if (options.UseRectangles && lists.Rectangles.Contains(facts.X, facts.Y) != options.RectanglesIn) return false;
-    if (options.UseFacet && (facts.Facet == lists.FacetNumber) != options.FacetEqual) return false;
-    if (!PropertySelects(options, lists, facts)) return false;
-    return options.UseItems || options.UseRectangles || options.UseFacet || options.UseProperties;
+    return ItemSelects(options, lists, facts) && PlaceSelects(options, lists, facts) &&
+           FacetSelects(options, lists, facts) && PropertySelects(options, lists, facts) &&
+           (options.UseItems || options.UseRectangles || options.UseFacet || options.UseProperties);
 }
 
 // Each filter's verdict on its own, as a run whose contents follow their
@@ -66,11 +73,11 @@ inline OwnVerdicts OwnVerdictsOf(const RunOptions& options, const JudgeLists& li
         verdicts.HasPosition = false;
         return verdicts;
     }
-    verdicts.ItemSelected = !options.UseItems || lists.Items.Contains(facts.ItemCode) == options.ItemsEqual;
+    verdicts.ItemSelected = ItemSelects(options, lists, facts);
     verdicts.PropertySelected = verdicts.ItemSelected && PropertySelects(options, lists, facts);
     verdicts.HasPosition = hasPosition;
-    verdicts.PlaceSelected = !options.UseRectangles || lists.Rectangles.Contains(facts.X, facts.Y) == options.RectanglesIn;
-    verdicts.FacetSelected = !options.UseFacet || (facts.Facet == lists.FacetNumber) == options.FacetEqual;
+    verdicts.PlaceSelected = PlaceSelects(options, lists, facts);
+    verdicts.FacetSelected = FacetSelects(options, lists, facts);
     return verdicts;
 }
 

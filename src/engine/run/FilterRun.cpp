@@ -28,6 +28,17 @@ void FilterRun::CloseRunFiles() {
     }
 }
 
+// However a run ends, its count is kept for the caller and the host is
+// idle again.
+void FilterRun::ShowRunEnded() {
+    endedProcessedCount_ = ProcessedCount;
+    ProcessedCount = 0;
+    ReadingCount = 0;
+    host_.SetEditorEnabled(true);
+    host_.SetHaltEnabled(false);
+    host_.SetIdleFlag(true);
+}
+
 void FilterRun::Fail(const Failure& failure) {
     // A wait that a halt from outside cut short is that halt, not a fault:
     // the run ends as a halted one does (see RunFilter).
@@ -35,12 +46,7 @@ void FilterRun::Fail(const Failure& failure) {
         interrupted_ = true;
         return;
     }
-    endedProcessedCount_ = ProcessedCount;
-    ProcessedCount = 0;
-    ReadingCount = 0;
-    host_.SetEditorEnabled(true);
-    host_.SetHaltEnabled(false);
-    host_.SetIdleFlag(true);
+    ShowRunEnded();
     CloseRunFiles();
     host_.ReportFailure(failure, FailingPart::FilterEngine);
 }
@@ -206,7 +212,7 @@ RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex*
         reader_.SetDecidedAhead(index && ordinal < index->ObjectCount() && !tally_.Counting());
         reader_.ReadNext(currentObject_);
         if (interrupted_) return RunOutcome::Failed;
-        // The empty object after "[EOF]", at the end, or after a failure is
+        // The empty object after the end marker, at the end, or after a failure is
         // not an object of the file: not counted, tested or written.
         if (currentObject_.IsEmpty()) continue;
         if (TakeGeneralObject(options, index, counts, ordinal) == Flow::Stop) return RunOutcome::Failed;
@@ -290,12 +296,7 @@ void FilterRun::WriteStatistics(const RunOptions& options, const RunCounts& coun
 
 Status FilterRun::EndRun() {
     HaltRequested = false;
-    endedProcessedCount_ = ProcessedCount;
-    ProcessedCount = 0;
-    ReadingCount = 0;
-    host_.SetEditorEnabled(true);
-    host_.SetHaltEnabled(false);
-    host_.SetIdleFlag(true);
+    ShowRunEnded();
     FileTable& files = engine_.Files;
     // Closing flushes; the first failure is the one reported, but every file
     // is closed.

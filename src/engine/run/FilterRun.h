@@ -133,20 +133,31 @@ private:
     PlainStep PlainObjectsAs(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                              uint32_t& ordinal);
     PlainStep HandOverLastPosition(const LineReader& input, const PlainBlockMarks& lastPositioned, PlainStep step);
+    [[gnu::always_inline]] inline std::optional<PlainStep> PumpBeforeBlock(const LineReader* input,
+                                                                           const LineWriter* output,
+                                                                           const LineWriter* removed,
+                                                                           uint64_t& closings);
+    [[gnu::always_inline]] inline std::optional<PlainStep> PumpBeforeFirstPassBlock(const LineReader* input,
+                                                                                    uint64_t& closings);
     [[gnu::always_inline]] inline Flow WritePlainBlock(LineWriter* to, std::string_view bytes);
-    [[gnu::always_inline]] inline bool JudgePlainBlock(const RunOptions& options, bool settings, const PlainPlace& place, std::string_view bytes,
-                         std::string_view header);
-    [[gnu::always_inline]] inline void CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal, std::string_view header,
-                         const PlainPlace& place, bool remove);
+    [[gnu::always_inline]] inline bool JudgePlainBlock(const RunOptions& options, bool settings,
+                                                       const PlainPlace& place, std::string_view bytes,
+                                                       std::string_view header, std::string_view code);
+    [[gnu::always_inline]] inline void CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal,
+                                                       std::string_view header, std::string_view code,
+                                                       const PlainPlace& place, bool remove);
     PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
     [[gnu::always_inline]] inline bool FirstPassInputStill(const LineReader* input, uint64_t& closings) const;
-    [[gnu::always_inline]] inline const AheadRecord* AheadRecordAt(const RunOptions& options, ParseAhead* ahead, const LineReader* input,
-                                     uint64_t& closings, std::optional<PlainStep>& stop);
+    [[gnu::always_inline]] inline const AheadRecord* AheadRecordAt(const RunOptions& options, ParseAhead* ahead,
+                                                                   const LineReader* input, uint64_t& closings,
+                                                                   std::optional<PlainStep>& stop);
     template <bool kKeepPlaces>
-    [[gnu::always_inline]] inline void AddAheadRecord(const RunOptions& options, ContentsIndex& index, const AheadRecord& record);
+    [[gnu::always_inline]] inline void AddAheadRecord(const RunOptions& options, ContentsIndex& index,
+                                                      const AheadRecord& record);
     template <bool kKeepPlaces>
     [[gnu::always_inline]] inline void AddPlainBlock(const RunOptions& options, ContentsIndex& index, LineReader& input,
-                       const PlainBlockMarks& marks, bool settings, const PlainPlace& place);
+                                                     const PlainBlockMarks& marks, bool settings,
+                                                     const PlainPlace& place);
     template <bool kKeepPlaces>
     PlainStep PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
     bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
@@ -196,6 +207,7 @@ private:
     Flow InputUnchanged(int32_t fileNumber);
     Flow SecondPassMet(const ContentsIndex* index, uint32_t ordinal);
     Status EndRun();
+    void ShowRunEnded();
     RunOutcome RunPasses(const RunOptions& options, const std::string& inputFileName,
                          const std::string& outputFileName, const std::string& removedFileName);
     RunOutcome EndInterrupted();

@@ -79,18 +79,7 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
         PlainPlace place;
         const bool settings = !decided && IsSettingsHeader(PlainHeader(*input, marks));
         if (!decided && !settings && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
-        host_.PumpEvents();
-        // A program that is ending has no next run to hand a position to;
-        // and whatever closed every file inside the pump took the input's
-        // buffer with it.
-        if (abandoned_) return PlainStep::Abandoned;
-        // Events close files (a list file once loaded, or every file); while
-        // the run's own are still the same, nothing changed for it. Otherwise
-        // the general reader finds out, and nothing here is touched again.
-        if (files.Closings() != closings) {
-            if (!RunFilesStill(input, output, removed)) return PlainStep::General;
-            closings = files.Closings();
-        }
+        if (std::optional<PlainStep> stop = PumpBeforeBlock(input, output, removed, closings)) return *stop;
         const size_t start = input->NextUnread();
         input->TakePlainBlock(marks);
         ++plainBlocksTaken_;
@@ -98,14 +87,16 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
         std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
         ++ProcessedCount;
         bool remove;
+        std::string_view code;  // read only where it decides or is counted
         if (decided) {
             if (index->HadPosition(ordinal)) lastPositioned = marks;
             remove = index->Removed(ordinal);
             if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
         } else {
-            remove = JudgePlainBlock(options, settings, place, bytes, header);
+            if (!settings) code = ItemCodeOfWide(header);
+            remove = JudgePlainBlock(options, settings, place, bytes, header, code);
         }
-        if constexpr (kCounting) CountPlainBlock(index, decided, ordinal, header, place, remove);
+        if constexpr (kCounting) CountPlainBlock(index, decided, ordinal, header, code, place, remove);
         ++ordinal;
         if (remove) ++counts.Removed;
         if constexpr (kWriting) {
@@ -113,6 +104,33 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
         }
         if (!remove) ++writtenCount_;
     }
+}
+
+// The events run before a block is used up; what they did may end the loop.
+std::optional<FilterRun::PlainStep> FilterRun::PumpBeforeBlock(const LineReader* input, const LineWriter* output,
+                                                               const LineWriter* removed, uint64_t& closings) {
+    host_.PumpEvents();
+    // A program that is ending has no next run to hand a position to; and
+    // whatever closed every file inside the pump took the input's buffer
+    // with it.
+    if (abandoned_) return PlainStep::Abandoned;
+    // Events close files (a list file once loaded, or every file); while the
+    // run's own are still the same, nothing changed for it. Otherwise the
+    // general reader finds out, and nothing here is touched again.
+    const FileTable& files = engine_.Files;
+    if (files.Closings() != closings) {
+        if (!RunFilesStill(input, output, removed)) return PlainStep::General;
+        closings = files.Closings();
+    }
+    return std::nullopt;
+}
+
+// As PumpBeforeBlock, in the first pass, whose only file is its input.
+std::optional<FilterRun::PlainStep> FilterRun::PumpBeforeFirstPassBlock(const LineReader* input, uint64_t& closings) {
+    host_.PumpEvents();
+    if (abandoned_) return PlainStep::Abandoned;
+    if (!FirstPassInputStill(input, closings)) return PlainStep::General;
+    return std::nullopt;
 }
 
 FilterRun::Flow FilterRun::WritePlainBlock(LineWriter* to, std::string_view bytes) {
@@ -135,26 +153,29 @@ FilterRun::PlainStep FilterRun::HandOverLastPosition(const LineReader& input, co
 
 // An own-lines judgement; the reader's position moves as the block says.
 bool FilterRun::JudgePlainBlock(const RunOptions& options, bool settings, const PlainPlace& place,
-                                std::string_view bytes, std::string_view header) {
+                                std::string_view bytes, std::string_view header, std::string_view code) {
     if (settings) {
         reader_.TakePlainPosition(false, 0, 0, 0);
         return false;
     }
     reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-    ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, false, nullptr};
+    ObjectFacts facts{code, place.X, place.Y, place.Facet, false, nullptr};
     if (options.UseProperties) facts.Lines = PlainLines(bytes, header);
     return SelectsForRemoval(options, facts);
 }
 
+// 'code' is the one the judgement read; a decided object was judged
+// without it.
 void FilterRun::CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal, std::string_view header,
-                                const PlainPlace& place, bool remove) {
+                                std::string_view code, const PlainPlace& place, bool remove) {
     // A settings block is no object of the world: the report leaves it out.
     if (IsSettingsHeader(header)) {
         tally_.CountSettingsBlock();
         return;
     }
+    if (decided) code = ItemCodeOfWide(header);
     const ObjectPlace at = CountedAt(index, decided, ordinal, {place.X, place.Y, place.Facet});
-    tally_.Count(ItemCodeOfWide(header), at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
+    tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
 }
 
 FilterRun::PlainStep FilterRun::PlainIndexObjects(const RunOptions& options, ContentsIndex& index,
@@ -249,9 +270,7 @@ FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, C
         std::optional<PlainStep> stop;
         if (const AheadRecord* record = AheadRecordAt(options, ahead, input, closings, stop)) {
             if (HaltRequested) return PlainStep::Halted;
-            host_.PumpEvents();
-            if (abandoned_) return PlainStep::Abandoned;
-            if (!FirstPassInputStill(input, closings)) return PlainStep::General;
+            if (std::optional<PlainStep> stop = PumpBeforeFirstPassBlock(input, closings)) return *stop;
             // A file cut short since the worker read it: the general read tells.
             if (input->SkipBytes(record->Length, record->Lines)) return PlainStep::General;
             AddAheadRecord<kKeepPlaces>(options, index, *record);
@@ -263,9 +282,7 @@ FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, C
         const bool settings = IsSettingsHeader(PlainHeader(*input, marks));
         PlainPlace place;
         if (!settings && !ReadPlainPlace(*input, marks, place)) return PlainStep::General;
-        host_.PumpEvents();
-        if (abandoned_) return PlainStep::Abandoned;
-        if (!FirstPassInputStill(input, closings)) return PlainStep::General;
+        if (std::optional<PlainStep> stop = PumpBeforeFirstPassBlock(input, closings)) return *stop;
         AddPlainBlock<kKeepPlaces>(options, index, *input, marks, settings, place);
     }
 }

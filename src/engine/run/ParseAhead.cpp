@@ -208,6 +208,13 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
         skip = found + kBlockStart.size() - 1;
     }
     if (reader.SkipBytes(skip, 0)) return;
+    ReadRecords(reader, readFrom, sliceEnd, records);
+}
+
+// The plain blocks from where 'reader' stands (at 'readFrom' in the file
+// and the start of a block) to the first that starts at 'sliceEnd' or later.
+void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sliceEnd,
+                             std::vector<AheadRecord>& records) const {
     WorldObject lines;
     // Filled anew by every peek that finds a block: made once, not per block.
     PlainBlockMarks marks;

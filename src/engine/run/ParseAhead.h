@@ -35,6 +35,8 @@
 
 namespace scrubwell {
 
+class LineReader;
+
 // How the first pass judges an object by its own lines, as the list stood
 // when the reading ahead began.
 struct AheadJudge {
@@ -110,6 +112,7 @@ private:
     void Work();
     void FailWorkers(int32_t number);
     void ReadSlice(uint64_t index, std::vector<AheadRecord>& records) const;
+    void ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sliceEnd, std::vector<AheadRecord>& records) const;
     Slice* SliceAt(uint64_t index);  // under mutex_
     Slice* WaitForSlice(uint64_t index);
 

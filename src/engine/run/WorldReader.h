@@ -27,14 +27,14 @@ public:
     WorldReader(fileHandler& readHandler, fileHandler& writeHandler, RunHost& host)
         : readHandler_(readHandler), writeHandler_(writeHandler), host_(host) {}
 
-    // The files of the current run; "[EOF]" met between objects is written to
+    // The files of the current run; an end marker met between objects is written to
     // the output, unless there is none (0: a pass that only reads).
     void Attach(int32_t inputFileNumber, int32_t outputFileNumber) {
         inputFileNumber_ = inputFileNumber;
         outputFileNumber_ = outputFileNumber;
     }
 
-    // The next object into 'target' (an empty object at "[EOF]", at the end of
+    // The next object into 'target' (an empty object at an end marker, at the end of
     // the input, after a failure, or when abandoned). A failure is reported
     // here, with every open file closed and the idle flag set. The object's
     // lines are views into the input's buffer, valid until the next read.
