@@ -112,7 +112,8 @@ private:
     void Work();
     void FailWorkers(int32_t number);
     void ReadSlice(uint64_t index, std::vector<AheadRecord>& records) const;
-    void ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sliceEnd, std::vector<AheadRecord>& records) const;
+    [[gnu::always_inline]] inline void ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sliceEnd,
+                                                   std::vector<AheadRecord>& records) const;
     Slice* SliceAt(uint64_t index);  // under mutex_
     Slice* WaitForSlice(uint64_t index);
 
