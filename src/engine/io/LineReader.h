@@ -84,6 +84,10 @@ public:
     // block another reader took): Input past end of file when the file ends
     // first.
     Status SkipBytes(uint64_t count, int64_t lines);
+    // As SkipBytes, and hands the bytes out whole, valid until the next
+    // read. When the file ends first, nothing is used up (the reads after
+    // find out what the file holds now).
+    Result<std::string_view> TakeBytes(uint64_t count, int64_t lines);
     // Reads more behind the unread bytes, keeping the byte before them (a
     // plain block needs it); false at the end of the file.
     Result<bool> BufferMore();

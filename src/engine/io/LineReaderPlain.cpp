@@ -157,6 +157,20 @@ Status LineReader::SkipBytes(uint64_t count, int64_t lines) {
     return std::nullopt;
 }
 
+Result<std::string_view> LineReader::TakeBytes(uint64_t count, int64_t lines) {
+    keepFrom_ = begin_;
+    while (end_ - begin_ < count) {
+        if (eof_) return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
+        if (Status failed = Refill()) return *failed;
+    }
+    const std::string_view bytes(buffer_.data() + begin_, static_cast<size_t>(count));
+    begin_ += static_cast<size_t>(count);
+    keepFrom_ = lastLineStart_ = begin_;
+    lastLineHadCr_ = true;
+    lineNumber_ += lines;
+    return bytes;
+}
+
 Result<bool> LineReader::BufferMore() {
     if (eof_) return false;
     keepFrom_ = begin_ > 0 ? begin_ - 1 : 0;

@@ -53,13 +53,16 @@ inline bool PropertySelects(const RunOptions& options, const JudgeLists& lists, 
     return (facts.Lines != nullptr && lists.Properties.ObjectMatches(*facts.Lines)) == options.PropertiesEqual;
 }
 
+inline bool AnyFilterOn(const RunOptions& options) {
+    return options.UseItems || options.UseRectangles || options.UseFacet || options.UseProperties;
+}
+
 // Whether every filter that is on selects the object; with none on, none
 // does. The property filter, which reads every line, is asked last.
 inline bool SelectedByEveryFilter(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
     if (facts.Settings) return false;
     return ItemSelects(options, lists, facts) && PlaceSelects(options, lists, facts) &&
-           FacetSelects(options, lists, facts) && PropertySelects(options, lists, facts) &&
-           (options.UseItems || options.UseRectangles || options.UseFacet || options.UseProperties);
+           FacetSelects(options, lists, facts) && PropertySelects(options, lists, facts) && AnyFilterOn(options);
 }
 
 // Each filter's verdict on its own, as a run whose contents follow their
@@ -79,6 +82,14 @@ inline OwnVerdicts OwnVerdictsOf(const RunOptions& options, const JudgeLists& li
     verdicts.PlaceSelected = PlaceSelects(options, lists, facts);
     verdicts.FacetSelected = FacetSelects(options, lists, facts);
     return verdicts;
+}
+
+// SelectedByEveryFilter again, from the verdicts OwnVerdictsOf gave (their
+// place ones for where the object stands): a thread reading ahead judges,
+// the run's thread decides.
+inline bool EveryVerdictSelects(const RunOptions& options, const OwnVerdicts& verdicts) {
+    return verdicts.ItemSelected && verdicts.PropertySelected && verdicts.PlaceSelected && verdicts.FacetSelected &&
+           AnyFilterOn(options);
 }
 
 }  // namespace scrubwell

@@ -182,18 +182,23 @@ void FilterRun::NoteLateListLoad() {
     lateLoadNoted_ = true;
 }
 
-RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts) {
+RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
+                                 ParseAhead* ahead) {
     uint32_t ordinal = 0;
     generationJudged_ = engine_.Filters.Generation();
     lateLoadNoted_ = index == nullptr;
     for (;;) {
         NoteLateListLoad();
         if (abandoned_) return RunOutcome::Abandoned;
-        switch (PlainObjects(options, index, counts, ordinal)) {
+        switch (PlainObjects(options, index, counts, ordinal, ahead)) {
             case PlainStep::General: break;
             case PlainStep::Halted: return RunOutcome::Halted;
             case PlainStep::Abandoned: return RunOutcome::Abandoned;
             case PlainStep::Failed: return RunOutcome::Failed;
+        }
+        if (std::optional<Failure> failed = ahead ? ahead->WorkerFailure() : std::nullopt) {
+            Fail(*failed);
+            return RunOutcome::Failed;
         }
         NoteLateListLoad();
         if (abandoned_) return RunOutcome::Abandoned;

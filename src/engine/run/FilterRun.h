@@ -91,8 +91,8 @@ public:
     // Off: every block goes through the general reader, which plain blocks
     // otherwise skip; the results must not differ (the tests compare).
     void SetPlainBlocks(bool plainBlocks) { plainBlocks_ = plainBlocks; }
-    // Threads that read ahead of a first pass (0: none), and the bytes of
-    // file each takes at a time; by default three where the process may use
+    // Threads that read ahead of each pass over a regular file (0: none),
+    // and the bytes of file each takes at a time; by default three where the process may use
     // four processors or more, and 512 KiB.
     void SetParseAhead(unsigned workers, uint64_t sliceBytes) {
         parseAheadWorkers_ = workers;
@@ -102,7 +102,7 @@ public:
     void SetParseAheadSliceHook(std::function<void(uint64_t slice)> hook) { parseAheadSliceHook_ = std::move(hook); }
     // Blocks the last run took by the plain scan, in both passes.
     int64_t PlainBlocksTaken() const { return plainBlocksTaken_; }
-    // Of those, the ones a thread reading ahead of the first pass read.
+    // Of those, the ones a thread reading ahead read.
     int64_t BlocksReadAhead() const { return blocksReadAhead_; }
 
 private:
@@ -128,15 +128,35 @@ private:
     // property filter to read its lines; valid until the next call.
     const WorldObject* PlainLines(std::string_view bytes, std::string_view header);
     PlainStep PlainObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
-                           uint32_t& ordinal);
+                           uint32_t& ordinal, ParseAhead* ahead);
     template <bool kCounting, bool kWriting>
     PlainStep PlainObjectsAs(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
-                             uint32_t& ordinal);
+                             uint32_t& ordinal, ParseAhead* ahead);
+    // The blocks of the pass that writes, as threads read them ahead
+    // (FilterRunAhead.cpp).
+    RunOutcome WritingPass(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
+    [[gnu::always_inline]] inline const AheadRecord* WritingRecordAt(ParseAhead& ahead, const LineReader* input,
+                                                                     const LineWriter* output,
+                                                                     const LineWriter* removed, uint64_t& closings,
+                                                                     std::optional<PlainStep>& stop);
+    template <bool kCounting, bool kWriting>
+    [[gnu::always_inline]] inline std::optional<PlainStep> TakeAheadBlock(const RunOptions& options,
+                                                                          const ContentsIndex* index,
+                                                                          const AheadRecord& record,
+                                                                          LineReader& input, LineWriter* output,
+                                                                          LineWriter* removed, RunCounts& counts,
+                                                                          uint32_t& ordinal);
+    [[gnu::always_inline]] inline bool JudgeAheadRecord(const RunOptions& options, const AheadRecord& record,
+                                                        std::string_view bytes, PlainPlace& place);
     PlainStep HandOverLastPosition(const LineReader& input, const PlainBlockMarks& lastPositioned, PlainStep step);
     [[gnu::always_inline]] inline std::optional<PlainStep> PumpBeforeBlock(const LineReader* input,
                                                                            const LineWriter* output,
                                                                            const LineWriter* removed,
                                                                            uint64_t& closings);
+    [[gnu::always_inline]] inline std::optional<PlainStep> AfterEvents(const LineReader* input,
+                                                                       const LineWriter* output,
+                                                                       const LineWriter* removed,
+                                                                       uint64_t& closings);
     [[gnu::always_inline]] inline std::optional<PlainStep> PumpBeforeFirstPassBlock(const LineReader* input,
                                                                                     uint64_t& closings);
     [[gnu::always_inline]] inline Flow WritePlainBlock(LineWriter* to, std::string_view bytes);
@@ -184,12 +204,16 @@ private:
     Flow CopyPreamble(bool& sawHeaderLine);
     Flow WriteToOutputs(std::string_view line);
     RunOutcome IndexContents(const RunOptions& options, ContentsIndex& index);
-    void StartReadingAhead(const RunOptions& options, ParseAhead& ahead);
+    // What a pass reads ahead: the first pass serials and verdicts, the
+    // second nothing but the blocks, a run by own lines the verdicts.
+    enum class AheadPass { Index, Decided, OwnLines };
+    bool StartReadingAhead(const RunOptions& options, ParseAhead& ahead, int32_t fileNumber, AheadPass pass);
     RunOutcome IndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead& ahead);
     RunOutcome EndOfIndexPass(RunOutcome outcome, const ParseAhead& ahead);
     RunOutcome SkipPreamble(int32_t fileNumber);
     OwnVerdicts VerdictsOn(const RunOptions& options, const ObjectFacts& facts) const;
-    RunOutcome ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
+    RunOutcome ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
+                          ParseAhead* ahead);
     Flow TakeGeneralObject(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                            uint32_t& ordinal);
     void CountGeneralObject(const ContentsIndex* index, uint32_t ordinal, bool remove, bool withHolder);

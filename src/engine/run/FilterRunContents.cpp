@@ -51,7 +51,7 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     reader_.Attach(firstPassFileNumber_, 0);
     reader_.SetFindSerials(true);
     ParseAhead ahead;
-    StartReadingAhead(options, ahead);
+    StartReadingAhead(options, ahead, firstPassFileNumber_, AheadPass::Index);
     RunOutcome outcome = IndexObjects(options, index, ahead);
     if (outcome != RunOutcome::Failed) currentObject_.Clear();
     ahead.Stop();
@@ -68,22 +68,6 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     reader_.SetInheritedPosition(startX, startY, startFacet);
     if (outcome == RunOutcome::Completed) index.Resolve();
     return outcome;
-}
-
-void FilterRun::StartReadingAhead(const RunOptions& options, ParseAhead& ahead) {
-    if (!plainBlocks_ || parseAheadWorkers_ == 0) return;
-    LineReader* input = engine_.Files.ReaderOf(firstPassFileNumber_);
-    if (input == nullptr) return;
-    const JudgeLists lists = Lists();
-    AheadJudge judge{options, lists.Items, lists.Rectangles, lists.Properties, lists.FacetNumber};
-    aheadGeneration_ = engine_.Filters.Generation();
-    ahead.SetWhileWaiting([this] {
-        host_.PumpEventsWhileWaiting();
-        return abandoned_ || HaltRequested;
-    });
-    ahead.SetSliceHook(parseAheadSliceHook_);
-    ahead.Start(engine_.Files.PathOf(firstPassFileNumber_), engine_.Files.IdentityOf(firstPassFileNumber_),
-                input->NextUnreadOffset(), parseAheadWorkers_, parseAheadSliceBytes_, judge);
 }
 
 // The first pass's objects, by the plain scan (and the records read ahead)

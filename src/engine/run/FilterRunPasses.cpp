@@ -53,7 +53,7 @@ RunOutcome FilterRun::RunPasses(const RunOptions& options, const std::string& in
             return RunOutcome::Failed;
         }
         if (sawHeaderLine) {
-            outcome = ObjectLoop(options, options.ContentsFollow ? &index : nullptr, counts);
+            outcome = WritingPass(options, options.ContentsFollow ? &index : nullptr, counts);
             // However the loop ended, the next run inherits the position it
             // would have had with every position line read.
             reader_.SetDecidedAhead(false);

@@ -13,6 +13,7 @@
 #include "BlockText.h"
 #include "ContainerSerial.h"
 #include "FilterRun.h"
+#include "FilterRunPlainAhead.h"
 #include "LineWriter.h"
 
 namespace scrubwell {
@@ -39,21 +40,21 @@ bool FilterRun::RunFilesStill(const LineReader* input, const LineWriter* output,
 }
 
 FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const ContentsIndex* index,
-                                             RunCounts& counts, uint32_t& ordinal) {
+                                             RunCounts& counts, uint32_t& ordinal, ParseAhead* ahead) {
     // Loops of one text: a run that writes and keeps no report runs the loop
     // it always ran, untouched by what the others do.
     const bool writing = outputFileNumber_ != 0;
     if (tally_.Counting()) {
-        return writing ? PlainObjectsAs<true, true>(options, index, counts, ordinal)
-                       : PlainObjectsAs<true, false>(options, index, counts, ordinal);
+        return writing ? PlainObjectsAs<true, true>(options, index, counts, ordinal, ahead)
+                       : PlainObjectsAs<true, false>(options, index, counts, ordinal, ahead);
     }
-    return writing ? PlainObjectsAs<false, true>(options, index, counts, ordinal)
-                   : PlainObjectsAs<false, false>(options, index, counts, ordinal);
+    return writing ? PlainObjectsAs<false, true>(options, index, counts, ordinal, ahead)
+                   : PlainObjectsAs<false, false>(options, index, counts, ordinal, ahead);
 }
 
 template <bool kCounting, bool kWriting>
 FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const ContentsIndex* index,
-                                               RunCounts& counts, uint32_t& ordinal) {
+                                               RunCounts& counts, uint32_t& ordinal, ParseAhead* ahead) {
     FileTable& files = engine_.Files;
     LineReader* input = files.ReaderOf(inputFileNumber_);
     LineWriter* output = files.WriterOf(outputFileNumber_);
@@ -73,6 +74,22 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
         if (abandoned_) return leave(PlainStep::Abandoned);
         const bool decided = index && ordinal < index->ObjectCount();
         if (index && !decided) return leave(PlainStep::General);
+        if (ahead) {
+            // Handed over now: waiting for a record runs events, and taking
+            // its bytes may move the buffer.
+            leave(PlainStep::General);
+            lastPositioned.PositionCount = 0;
+            std::optional<PlainStep> stop;
+            if (const AheadRecord* record = WritingRecordAt(*ahead, input, output, removed, closings, stop)) {
+                if (HaltRequested) return PlainStep::Halted;
+                if (std::optional<PlainStep> stop = PumpBeforeBlock(input, output, removed, closings)) return *stop;
+                stop = TakeAheadBlock<kCounting, kWriting>(options, index, *record, *input, output, removed, counts,
+                                                           ordinal);
+                if (stop) return *stop;
+                continue;
+            }
+            if (stop) return *stop;
+        }
         if (!input->PeekPlainBlock(marks, false)) return leave(PlainStep::General);
         if (HaltRequested) return leave(PlainStep::Halted);
         // A decided object's place and kind were judged by the first pass.
@@ -110,6 +127,11 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
 std::optional<FilterRun::PlainStep> FilterRun::PumpBeforeBlock(const LineReader* input, const LineWriter* output,
                                                                const LineWriter* removed, uint64_t& closings) {
     host_.PumpEvents();
+    return AfterEvents(input, output, removed, closings);
+}
+
+std::optional<FilterRun::PlainStep> FilterRun::AfterEvents(const LineReader* input, const LineWriter* output,
+                                                           const LineWriter* removed, uint64_t& closings) {
     // A program that is ending has no next run to hand a position to; and
     // whatever closed every file inside the pump took the input's buffer
     // with it.

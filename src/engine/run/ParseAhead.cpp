@@ -41,7 +41,8 @@ bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const Ahea
     if (code.size() > sizeof record.Code) return false;
     if (!code.empty()) std::memcpy(record.Code, code.data(), code.size());
     record.CodeSize = static_cast<uint8_t>(code.size());
-    if (!record.Settings) {
+    record.HeaderLength = static_cast<uint32_t>(header.size());
+    if (!record.Settings && judge.FindSerials) {
         std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
         std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
         record.HasSerial = serial.has_value();
@@ -49,6 +50,9 @@ bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const Ahea
         record.HasContainer = container.has_value();
         record.Container = container.value_or(0);
     }
+    record.Length = static_cast<uint32_t>(marks.End - start);
+    record.Lines = static_cast<uint32_t>(marks.Lines);
+    if (!judge.Judge) return true;
     ObjectFacts facts{code, record.X, record.Y, record.Facet, record.Settings, nullptr};
     if (judge.Options.UseProperties) {
         lines.SetBorrowed(buffered.substr(start, marks.End - start), header, true);
@@ -57,8 +61,6 @@ bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const Ahea
     record.Verdicts = OwnVerdictsOf(
         judge.Options, JudgeLists{judge.Items, judge.Rectangles, judge.Properties, judge.FacetNumber}, facts,
         record.PositionSet);
-    record.Length = static_cast<uint32_t>(marks.End - start);
-    record.Lines = static_cast<uint32_t>(marks.Lines);
     return true;
 }
 
@@ -225,11 +227,11 @@ void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sli
             std::lock_guard lock(mutex_);
             if (stopping_) return;
         }
-        bool plain = reader.PeekPlainBlock(marks, true);
+        bool plain = reader.PeekPlainBlock(marks, judge_.FindSerials);
         if (!plain) {
             Result<bool> more = reader.BufferMore();
             if (!more) return;
-            plain = more.value() && reader.PeekPlainBlock(marks, true);
+            plain = more.value() && reader.PeekPlainBlock(marks, judge_.FindSerials);
         }
         AheadRecord record;
         record.Offset = offset;

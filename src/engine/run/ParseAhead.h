@@ -1,8 +1,7 @@
 #pragma once
-// Reading ahead of the first pass of a run whose contents follow their
-// holder, on threads of its own. What that pass keeps of an object depends
-// only on the object's own lines, so slices of the file can be read at the
-// same time: each worker opens the file anew, finds the first block that
+// Reading ahead of a pass over a regular file, on threads of its own. What
+// a pass needs to know of a block ahead of the run's thread depends only on
+// the block's own lines, so slices of the file can be read at the same time: each worker opens the file anew, finds the first block that
 // starts in its slice, and reads the plain blocks from there (see LineEnds.h)
 // into records. The run's own thread takes the records in file order, with
 // its event pump, halts and list loads per object as before, and reads
@@ -37,14 +36,18 @@ namespace scrubwell {
 
 class LineReader;
 
-// How the first pass judges an object by its own lines, as the list stood
-// when the reading ahead began.
+// How a pass judges an object by its own lines, as the list stood when the
+// reading ahead began, and what else it needs of each block.
 struct AheadJudge {
     RunOptions Options;
     ItemCodeSet Items;
     RectangleSet Rectangles;
     PropertySet Properties;
     int32_t FacetNumber = 0;
+    // Only the first pass of a run whose contents follow their holder needs
+    // the serials; its second pass has every verdict already.
+    bool FindSerials = true;
+    bool Judge = true;
 };
 
 // One plain block as a worker read it. Small: a few thousand wait per slice.
@@ -54,6 +57,7 @@ struct AheadRecord {
     uint64_t Container = 0;
     uint32_t Length = 0;  // its bytes, the empty line after it included
     uint32_t Lines = 0;
+    uint32_t HeaderLength = 0;  // its header line without the line end
     int32_t X = 0;
     int32_t Y = 0;
     int32_t Facet = 0;
