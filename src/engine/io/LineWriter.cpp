@@ -44,7 +44,9 @@ void LineWriter::WriterLoop() {
         if (!pending_) return;
         bool skip = writeError_ != 0;
         lock.unlock();
+        const uint64_t from = bytesWritten_.load(std::memory_order_relaxed);
         int error = skip ? 0 : WriteAll(writing_.data(), writingSize_);
+        if (error == 0 && !skip) systemfile::StartWritingBack(fd_, from, writingSize_);
         lock.lock();
         if (error != 0 && writeError_ == 0) writeError_ = error;
         pending_ = false;

@@ -103,6 +103,10 @@ ErrorCode CreateReplacement(const std::string& path, Replacement& replacement, H
 // Everything written reaches the disk (so that a power cut after the rename
 // finds it whole).
 ErrorCode SyncToDisk(Handle handle);
+// Has the system begin putting those bytes of a regular file on the disk,
+// without waiting for it, so that a SyncToDisk later has less to wait for.
+// Nothing where the system has no such call, or for what is not a file.
+void StartWritingBack(Handle handle, uint64_t offset, uint64_t bytes);
 // Renames the closed temporary file over the final name.
 ErrorCode PutInPlace(const Replacement& replacement);
 void RemoveTemporary(const Replacement& replacement);

@@ -209,6 +209,18 @@ ErrorCode CreateReplacement(const std::string& path, Replacement& replacement, H
 
 ErrorCode SyncToDisk(Handle handle) { return ::fsync(static_cast<int>(handle)) == 0 ? 0 : errno; }
 
+void StartWritingBack(Handle handle, uint64_t offset, uint64_t bytes) {
+#if defined(__linux__)
+    // A pipe or a device refuses it (ESPIPE, EINVAL): that is no fault.
+    (void)::sync_file_range(static_cast<int>(handle), static_cast<off64_t>(offset), static_cast<off64_t>(bytes),
+                            SYNC_FILE_RANGE_WRITE);
+#else
+    (void)handle;
+    (void)offset;
+    (void)bytes;
+#endif
+}
+
 ErrorCode PutInPlace(const Replacement& replacement) {
     if (::rename(replacement.TemporaryPath.c_str(), replacement.FinalPath.c_str()) != 0) return errno;
     // The rename itself lives in the folder.

@@ -244,6 +244,8 @@ ErrorCode CreateReplacement(const std::string& path, Replacement& replacement, H
 
 ErrorCode SyncToDisk(Handle handle) { return ::FlushFileBuffers(AsHandle(handle)) ? 0 : LastError(); }
 
+void StartWritingBack(Handle, uint64_t, uint64_t) {}
+
 // MoveFileEx, unlike rename(), replaces a file that exists.
 ErrorCode PutInPlace(const Replacement& replacement) {
     std::wstring from = WideName(replacement.TemporaryPath), to = WideName(replacement.FinalPath);
