@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,7 +88,17 @@ public:
     // As SkipBytes, and hands the bytes out whole, valid until the next
     // read. When the file ends first, nothing is used up (the reads after
     // find out what the file holds now).
-    Result<std::string_view> TakeBytes(uint64_t count, int64_t lines);
+    Result<std::string_view> TakeBytes(uint64_t count, int64_t lines) {
+        // Inline: the run takes nearly every block of a file this way, and
+        // nearly always it is buffered whole.
+        if (end_ - begin_ < count) return TakeBytesAfterRefill(count, lines);
+        const std::string_view bytes(buffer_.data() + begin_, static_cast<size_t>(count));
+        begin_ += static_cast<size_t>(count);
+        keepFrom_ = lastLineStart_ = begin_;
+        lastLineHadCr_ = true;
+        lineNumber_ += lines;
+        return bytes;
+    }
     // Reads more behind the unread bytes, keeping the byte before them (a
     // plain block needs it); false at the end of the file.
     Result<bool> BufferMore();
@@ -101,6 +112,7 @@ public:
     int Close();  // 0, or the system's error code
 
 private:
+    Result<std::string_view> TakeBytesAfterRefill(uint64_t count, int64_t lines);
     bool CanJudgeLineAt(size_t at, bool serials) const;
     Result<BlockRead> FinishBlock(BlockRead& block, int64_t linesRead, size_t maxBytes);
     // The steps of ReadBlock.
@@ -135,7 +147,9 @@ private:
     [[gnu::always_inline]] inline bool WalkPlainBlock(size_t start, PlainBlockMarks& marks, bool serials);
     [[gnu::always_inline]] inline void NoteSerialLine(size_t at, PlainBlockMarks& marks) const;
     void ForgetPlainEvents() { plainScanned_ = kNoLine; }
-    std::vector<uint64_t> plainEvents_;
+    void GrowPlainEvents(size_t capacity);
+    std::unique_ptr<uint64_t[]> plainEvents_;
+    size_t plainEventsCapacity_ = 0;
     size_t plainEventCount_ = 0;
     size_t plainNextEvent_ = 0;
     size_t plainScanFrom_ = 0;

@@ -19,17 +19,15 @@ constexpr size_t kPlainSliceChunks = 256;
 }  // namespace
 
 bool LineReader::ScanPlainSlice() {
-    if (plainEvents_.size() < kPlainSliceChunks * kChunkBytes) plainEvents_.resize(kPlainSliceChunks * kChunkBytes);
-    // Events already used are dropped, so the list never grows.
+    constexpr size_t kSliceEvents = kPlainSliceChunks * kChunkBytes;
+    // Events already used are dropped, so the list grows only for a block
+    // longer than a slice.
     if (plainNextEvent_ == plainEventCount_) plainNextEvent_ = plainEventCount_ = 0;
-    if (plainEvents_.size() - plainEventCount_ < kPlainSliceChunks * kChunkBytes) {
-        std::copy(plainEvents_.begin() + static_cast<ptrdiff_t>(plainNextEvent_),
-                  plainEvents_.begin() + static_cast<ptrdiff_t>(plainEventCount_), plainEvents_.begin());
+    if (plainEventsCapacity_ - plainEventCount_ < kSliceEvents) {
+        std::copy(plainEvents_.get() + plainNextEvent_, plainEvents_.get() + plainEventCount_, plainEvents_.get());
         plainEventCount_ -= plainNextEvent_;
         plainNextEvent_ = 0;
-        if (plainEvents_.size() - plainEventCount_ < kPlainSliceChunks * kChunkBytes) {
-            plainEvents_.resize(plainEventCount_ + kPlainSliceChunks * kChunkBytes);
-        }
+        if (plainEventsCapacity_ - plainEventCount_ < kSliceEvents) GrowPlainEvents(plainEventCount_ + kSliceEvents);
     }
     const size_t before = plainScanned_;
     const char* data = buffer_.data();
@@ -37,15 +35,15 @@ bool LineReader::ScanPlainSlice() {
     static const bool avx2 = CpuHasAvx2();
     if (avx2) {
         plainScanned_ = ScanPlainEventsAvx2(data, plainScanned_, end_, kPlainSliceChunks, plainLineFeeds_,
-                                            plainEvents_.data(), plainEventCount_, plainScanHasSerials_);
+                                            plainEvents_.get(), plainEventCount_, plainScanHasSerials_);
     } else
 #endif
     {
         plainScanned_ = plainScanHasSerials_
                             ? ScanPlainEventsWith<true>(data, plainScanned_, end_, kPlainSliceChunks, plainLineFeeds_,
-                                                        plainEvents_.data(), plainEventCount_)
+                                                        plainEvents_.get(), plainEventCount_)
                             : ScanPlainEventsWith<false>(data, plainScanned_, end_, kPlainSliceChunks,
-                                                         plainLineFeeds_, plainEvents_.data(), plainEventCount_);
+                                                         plainLineFeeds_, plainEvents_.get(), plainEventCount_);
     }
     return plainScanned_ != before;
 }
@@ -126,6 +124,16 @@ bool LineReader::WalkPlainBlock(size_t start, PlainBlockMarks& marks, bool seria
     }
 }
 
+// Left unset: a reader per slice of a file would otherwise clear a list it
+// writes before it reads.
+void LineReader::GrowPlainEvents(size_t capacity) {
+    capacity = std::max(capacity, 2 * plainEventsCapacity_);
+    std::unique_ptr<uint64_t[]> grown(new uint64_t[capacity]);
+    std::copy(plainEvents_.get(), plainEvents_.get() + plainEventCount_, grown.get());
+    plainEvents_ = std::move(grown);
+    plainEventsCapacity_ = capacity;
+}
+
 // The first SERIAL= and the first CONT= line of the block.
 void LineReader::NoteSerialLine(size_t at, PlainBlockMarks& marks) const {
     const char* data = buffer_.data();
@@ -157,18 +165,13 @@ Status LineReader::SkipBytes(uint64_t count, int64_t lines) {
     return std::nullopt;
 }
 
-Result<std::string_view> LineReader::TakeBytes(uint64_t count, int64_t lines) {
+Result<std::string_view> LineReader::TakeBytesAfterRefill(uint64_t count, int64_t lines) {
     keepFrom_ = begin_;
     while (end_ - begin_ < count) {
         if (eof_) return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
         if (Status failed = Refill()) return *failed;
     }
-    const std::string_view bytes(buffer_.data() + begin_, static_cast<size_t>(count));
-    begin_ += static_cast<size_t>(count);
-    keepFrom_ = lastLineStart_ = begin_;
-    lastLineHadCr_ = true;
-    lineNumber_ += lines;
-    return bytes;
+    return TakeBytes(count, lines);
 }
 
 Result<bool> LineReader::BufferMore() {

@@ -217,6 +217,8 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
 // and the start of a block) to the first that starts at 'sliceEnd' or later.
 void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sliceEnd,
                              std::vector<AheadRecord>& records) const {
+    // Objects are seldom under 128 bytes: the list is seldom moved.
+    records.reserve(static_cast<size_t>(sliceBytes_ / 128) + 16);
     WorldObject lines;
     // Filled anew by every peek that finds a block: made once, not per block.
     PlainBlockMarks marks;
@@ -233,12 +235,15 @@ void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sli
             if (!more) return;
             plain = more.value() && reader.PeekPlainBlock(marks, judge_.FindSerials);
         }
-        AheadRecord record;
-        record.Offset = offset;
-        if (plain && RecordOf(reader, marks, judge_, lines, record)) {
-            reader.TakePlainBlock(marks);
-            records.push_back(record);
-            continue;
+        if (plain) {
+            // Made where it is kept: most blocks are.
+            AheadRecord& record = records.emplace_back();
+            record.Offset = offset;
+            if (RecordOf(reader, marks, judge_, lines, record)) {
+                reader.TakePlainBlock(marks);
+                continue;
+            }
+            records.pop_back();
         }
         // The run's thread reads this block itself; the records go on from
         // the next one that follows an empty line.
@@ -246,7 +251,7 @@ void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sli
     }
 }
 
-const AheadRecord* ParseAhead::At(uint64_t offset) {
+const AheadRecord* ParseAhead::FindAt(uint64_t offset) {
     if (workers_.empty() || offset < from_) return nullptr;
     const uint64_t index = (offset - from_) / sliceBytes_;
     // A slice once done is not written again, nor dropped before the run's

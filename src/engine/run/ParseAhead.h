@@ -89,8 +89,16 @@ public:
     void Start(const std::string& path, const systemfile::Identity& identity, uint64_t from, unsigned workers,
                uint64_t sliceBytes, const AheadJudge& judge);
     // The record of the block that starts at 'offset', when a worker read
-    // one there; waits for that slice. Offsets must not go back.
-    const AheadRecord* At(uint64_t offset);
+    // one there; waits for that slice. Offsets must not go back. Inline:
+    // nearly always it is the next record of the slice in hand.
+    const AheadRecord* At(uint64_t offset) {
+        if (current_ != nullptr && current_->Next < current_->Records.size() &&
+            current_->Records[current_->Next].Offset == offset) {
+            eventsRan_ = false;
+            return &current_->Records[current_->Next++];
+        }
+        return FindAt(offset);
+    }
     void Stop();
     // Called on the run's thread every few milliseconds while it waits for
     // a slice; true gives the wait up (the run halts or ends), and At then
@@ -113,6 +121,7 @@ private:
         size_t Next = 0;  // the run's thread has taken those before
         bool Done = false;
     };
+    const AheadRecord* FindAt(uint64_t offset);
     void Work();
     void FailWorkers(int32_t number);
     void ReadSlice(uint64_t index, std::vector<AheadRecord>& records) const;
