@@ -127,12 +127,19 @@ TEST(MainWindowOnX11, ExitDuringARunEndsTheEventLoopWithTheOutputWholeSoFar) {
 
     boxes.Answers = {MessageAnswer::Yes};  // to "Stop it and exit?"
     int64_t processedAtExit = -1;
+    // Fires while the run works, once objects are being written: only the
+    // run's event pump can deliver it. The run may first wait for the
+    // threads reading ahead, with events running.
+    QTimer exitOnceWriting;
+    exitOnceWriting.setInterval(1);
+    QObject::connect(&exitOnceWriting, &QTimer::timeout, &window, [&] {
+        if (window.Run().ProcessedCount == 0) return;
+        exitOnceWriting.stop();
+        processedAtExit = window.Run().ProcessedCount;
+        window.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+    });
     QTimer::singleShot(0, &window, [&] {
-        // Queued while the run works; only the run's event pump can deliver it.
-        QTimer::singleShot(30, &window, [&] {
-            processedAtExit = window.Run().ProcessedCount;
-            window.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
-        });
+        exitOnceWriting.start();
         window.findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
     });
     EXPECT_EQ(QApplication::exec(), 0);

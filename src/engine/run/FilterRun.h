@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "BlockRecord.h"
 #include "ContentsIndex.h"
 #include "EngineContext.h"
 #include "LineReader.h"
@@ -114,41 +115,49 @@ private:
     // General: the next object is for the general reader (not a plain block
     // buffered whole, not decided when it should be, or the end).
     enum class PlainStep { General, Halted, Abandoned, Failed };
-    // The place the position lines of a plain block leave: Set when one of
-    // them sets it, else the inherited one. False when a line is not in the
-    // usual form, for the general reader to convert or refuse.
-    struct PlainPlace {
-        bool Set = false;
-        int32_t X = 0;
-        int32_t Y = 0;
-        int32_t Facet = 0;
-    };
-    bool ReadPlainPlace(const LineReader& input, const PlainBlockMarks& marks, PlainPlace& place) const;
+    // What a pass reads ahead: the first pass serials and verdicts, the
+    // second nothing but the blocks, a run by own lines the verdicts.
+    enum class AheadPass { Index, Decided, OwnLines };
     // The plain block 'bytes' (its header first) as an object, for the
     // property filter to read its lines; valid until the next call.
-    const WorldObject* PlainLines(std::string_view bytes, std::string_view header);
+    [[gnu::always_inline]] inline const WorldObject* PlainLines(std::string_view bytes, std::string_view header);
     PlainStep PlainObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                            uint32_t& ordinal, ParseAhead* ahead);
     template <bool kCounting, bool kWriting>
     PlainStep PlainObjectsAs(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                              uint32_t& ordinal, ParseAhead* ahead);
-    // The blocks of the pass that writes, as threads read them ahead
-    // (FilterRunAhead.cpp).
-    RunOutcome WritingPass(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
-    [[gnu::always_inline]] inline const AheadRecord* WritingRecordAt(ParseAhead& ahead, const LineReader* input,
+    PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
+    template <bool kKeepPlaces>
+    PlainStep PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
+    // The steps per block of those loops (FilterRunRecords.h).
+    [[gnu::always_inline]] inline RecordJudge JudgeNow(const RunOptions& options, AheadPass pass) const;
+    [[gnu::always_inline]] inline const BlockRecord* MakeRecord(LineReader& input, PlainBlockMarks& marks,
+                                                                const RecordJudge& judge, BlockRecord& made);
+    [[gnu::always_inline]] inline const BlockRecord* WritingRecordAt(ParseAhead& ahead, const LineReader* input,
                                                                      const LineWriter* output,
                                                                      const LineWriter* removed, uint64_t& closings,
                                                                      std::optional<PlainStep>& stop);
+    [[gnu::always_inline]] inline const BlockRecord* IndexRecordAt(ParseAhead& ahead, const LineReader* input,
+                                                                   uint64_t& closings, std::optional<PlainStep>& stop);
+    [[gnu::always_inline]] inline std::optional<std::string_view> TakeRecordedBytes(LineReader& input,
+                                                                                   const BlockRecord& record,
+                                                                                   const PlainBlockMarks* marks);
     template <bool kCounting, bool kWriting>
-    [[gnu::always_inline]] inline std::optional<PlainStep> TakeAheadBlock(const RunOptions& options,
-                                                                          const ContentsIndex* index,
-                                                                          const AheadRecord& record,
-                                                                          LineReader& input, LineWriter* output,
-                                                                          LineWriter* removed, RunCounts& counts,
-                                                                          uint32_t& ordinal);
-    [[gnu::always_inline]] inline bool JudgeAheadRecord(const RunOptions& options, const AheadRecord& record,
-                                                        std::string_view bytes, PlainPlace& place);
-    PlainStep HandOverLastPosition(const LineReader& input, const PlainBlockMarks& lastPositioned, PlainStep step);
+    [[gnu::always_inline]] inline std::optional<PlainStep> UseWrittenBlock(const RunOptions& options,
+                                                                           const ContentsIndex* index,
+                                                                           const BlockRecord& record,
+                                                                           std::string_view bytes, LineWriter* output,
+                                                                           LineWriter* removed, RunCounts& counts,
+                                                                           uint32_t& ordinal);
+    [[gnu::always_inline]] inline bool JudgeRecord(const RunOptions& options, const BlockRecord& record,
+                                                   std::string_view bytes, ObjectPlace& place);
+    template <bool kKeepPlaces>
+    [[gnu::always_inline]] inline void AddRecord(const RunOptions& options, ContentsIndex& index,
+                                                 const BlockRecord& record, std::string_view bytes);
+    [[gnu::always_inline]] inline void CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal,
+                                                       std::string_view header, std::string_view code,
+                                                       const ObjectPlace& place, bool remove);
+    [[gnu::always_inline]] inline Flow WritePlainBlock(LineWriter* to, std::string_view bytes);
     [[gnu::always_inline]] inline std::optional<PlainStep> PumpBeforeBlock(const LineReader* input,
                                                                            const LineWriter* output,
                                                                            const LineWriter* removed,
@@ -159,27 +168,9 @@ private:
                                                                        uint64_t& closings);
     [[gnu::always_inline]] inline std::optional<PlainStep> PumpBeforeFirstPassBlock(const LineReader* input,
                                                                                     uint64_t& closings);
-    [[gnu::always_inline]] inline Flow WritePlainBlock(LineWriter* to, std::string_view bytes);
-    [[gnu::always_inline]] inline bool JudgePlainBlock(const RunOptions& options, bool settings,
-                                                       const PlainPlace& place, std::string_view bytes,
-                                                       std::string_view header, std::string_view code);
-    [[gnu::always_inline]] inline void CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal,
-                                                       std::string_view header, std::string_view code,
-                                                       const PlainPlace& place, bool remove);
-    PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
     [[gnu::always_inline]] inline bool FirstPassInputStill(const LineReader* input, uint64_t& closings) const;
-    [[gnu::always_inline]] inline const AheadRecord* AheadRecordAt(const RunOptions& options, ParseAhead* ahead,
-                                                                   const LineReader* input, uint64_t& closings,
-                                                                   std::optional<PlainStep>& stop);
-    template <bool kKeepPlaces>
-    [[gnu::always_inline]] inline void AddAheadRecord(const RunOptions& options, ContentsIndex& index,
-                                                      const AheadRecord& record);
-    template <bool kKeepPlaces>
-    [[gnu::always_inline]] inline void AddPlainBlock(const RunOptions& options, ContentsIndex& index, LineReader& input,
-                                                     const PlainBlockMarks& marks, bool settings,
-                                                     const PlainPlace& place);
-    template <bool kKeepPlaces>
-    PlainStep PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
+    // The pass that writes, read ahead where the input allows (FilterRunAhead.cpp).
+    RunOutcome WritingPass(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
     bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
     void NoteLateListLoad();
     // The rectangle and property lists as the run tests them, taken again
@@ -204,9 +195,6 @@ private:
     Flow CopyPreamble(bool& sawHeaderLine);
     Flow WriteToOutputs(std::string_view line);
     RunOutcome IndexContents(const RunOptions& options, ContentsIndex& index);
-    // What a pass reads ahead: the first pass serials and verdicts, the
-    // second nothing but the blocks, a run by own lines the verdicts.
-    enum class AheadPass { Index, Decided, OwnLines };
     bool StartReadingAhead(const RunOptions& options, ParseAhead& ahead, int32_t fileNumber, AheadPass pass);
     RunOutcome IndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead& ahead);
     RunOutcome EndOfIndexPass(RunOutcome outcome, const ParseAhead& ahead);
@@ -263,7 +251,6 @@ private:
     bool plainBlocks_ = true;
     int64_t plainBlocksTaken_ = 0;
     int64_t blocksReadAhead_ = 0;
-    uint64_t aheadGeneration_ = 0;  // the list the records were judged by
     unsigned parseAheadWorkers_ = DefaultParseAheadWorkers();
     uint64_t parseAheadSliceBytes_ = uint64_t{512} << 10;
     std::function<void(uint64_t)> parseAheadSliceHook_;

@@ -2,7 +2,7 @@
 // of a regular file, slice by slice, and judge them by their own lines; the
 // run's thread takes each block's bytes from its own buffer as the record
 // says, with the per-object steps of the plain scan, and writes them
-// (FilterRunPlainAhead.h). A block no record covers is read as it always
+// (FilterRunRecords.h). A block no record covers is read as it always
 // was.
 
 #include <string_view>
@@ -25,9 +25,9 @@ bool FilterRun::StartReadingAhead(const RunOptions& options, ParseAhead& ahead, 
     }
     const JudgeLists lists = Lists();
     AheadJudge judge{options, lists.Items, lists.Rectangles, lists.Properties, lists.FacetNumber};
+    judge.Generation = engine_.Filters.Generation();
     judge.FindSerials = pass == AheadPass::Index;
     judge.Judge = pass != AheadPass::Decided;
-    aheadGeneration_ = engine_.Filters.Generation();
     ahead.SetWhileWaiting([this] {
         host_.PumpEventsWhileWaiting();
         return abandoned_ || HaltRequested;

@@ -1,37 +1,23 @@
 // Plain blocks (see LineEnds.h), which are nearly all of a server's save, go
-// through here: one scan of their bytes finds what the run needs, and each
-// block reaches the output as the piece of the input's buffer it is, before
-// events run again (they may close files: a list file's, or all of them).
-// Whatever is not plain goes back to the general reader, one object at a
-// time, so every odd case keeps its one handling there. The order of the
-// steps per object (the event pump before the object is used up, the halt
-// seen before the next one) is the general loop's.
+// through here as records (BlockRecord.h), whether a thread read them ahead
+// or the run's own scan found them: each block is judged from its record and
+// reaches the output as the piece of the input's buffer it is, before events
+// run again (they may close files: a list file's, or all of them). Whatever
+// is not plain goes back to the general reader, one object at a time, so
+// every odd case keeps its one handling there. The order of the steps per
+// object (the event pump before the object is used up, the halt seen before
+// the next one) is the general loop's.
 
-#include <span>
 #include <string_view>
 
-#include "BlockText.h"
-#include "ContainerSerial.h"
 #include "FilterRun.h"
-#include "FilterRunPlainAhead.h"
+#include "FilterRunRecords.h"
 #include "LineWriter.h"
 
 namespace scrubwell {
 
 // Every line of a plain block starts within a scanned chunk.
 static_assert(kPlainLookAhead >= kWideReadBytes);
-
-bool FilterRun::ReadPlainPlace(const LineReader& input, const PlainBlockMarks& marks, PlainPlace& place) const {
-    const WorldObject& working = reader_.Working();
-    place = {false, working.X, working.Y, working.Facet};
-    return ReadPositionLinesWide(input.Buffered(), std::span<const size_t>(marks.PositionLines, marks.PositionCount),
-                                 place.Set, place.X, place.Y, place.Facet);
-}
-
-const WorldObject* FilterRun::PlainLines(std::string_view bytes, std::string_view header) {
-    plainObject_.SetBorrowed(bytes, header, true);
-    return &plainObject_;
-}
 
 bool FilterRun::RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const {
     const FileTable& files = engine_.Files;
@@ -52,6 +38,8 @@ FilterRun::PlainStep FilterRun::PlainObjects(const RunOptions& options, const Co
                    : PlainObjectsAs<false, false>(options, index, counts, ordinal, ahead);
 }
 
+// The pass that writes: own lines, or the second pass of a run whose
+// contents follow their holder ('index' decided every object).
 template <bool kCounting, bool kWriting>
 FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const ContentsIndex* index,
                                                RunCounts& counts, uint32_t& ordinal, ParseAhead* ahead) {
@@ -62,64 +50,24 @@ FilterRun::PlainStep FilterRun::PlainObjectsAs(const RunOptions& options, const 
     // A dry run has no output to write to.
     if (!plainBlocks_ || !input || (kWriting && !output) || (removedFileNumber_ && !removed)) return PlainStep::General;
     uint64_t closings = files.Closings();
-    // The position lines of decided objects only matter to the objects after
-    // the pass, so only the last block's are kept, and handed to the reader
-    // before its buffer can move, whatever ends the loop.
-    PlainBlockMarks lastPositioned;
-    auto leave = [&](PlainStep step) { return HandOverLastPosition(*input, lastPositioned, step); };
-    // Filled anew by every peek that finds a block: made once, not per block.
+    const AheadPass pass = index ? AheadPass::Decided : AheadPass::OwnLines;
+    // Filled anew for every block the scan here finds: made once, not per block.
     PlainBlockMarks marks;
+    BlockRecord made;
     for (;;) {
         NoteLateListLoad();
-        if (abandoned_) return leave(PlainStep::Abandoned);
-        const bool decided = index && ordinal < index->ObjectCount();
-        if (index && !decided) return leave(PlainStep::General);
-        if (ahead) {
-            // Handed over now: waiting for a record runs events, and taking
-            // its bytes may move the buffer.
-            leave(PlainStep::General);
-            lastPositioned.PositionCount = 0;
-            std::optional<PlainStep> stop;
-            if (const AheadRecord* record = WritingRecordAt(*ahead, input, output, removed, closings, stop)) {
-                if (HaltRequested) return PlainStep::Halted;
-                if (std::optional<PlainStep> stop = PumpBeforeBlock(input, output, removed, closings)) return *stop;
-                stop = TakeAheadBlock<kCounting, kWriting>(options, index, *record, *input, output, removed, counts,
-                                                           ordinal);
-                if (stop) return *stop;
-                continue;
-            }
-            if (stop) return *stop;
-        }
-        if (!input->PeekPlainBlock(marks, false)) return leave(PlainStep::General);
-        if (HaltRequested) return leave(PlainStep::Halted);
-        // A decided object's place and kind were judged by the first pass.
-        PlainPlace place;
-        const bool settings = !decided && IsSettingsHeader(PlainHeader(*input, marks));
-        if (!decided && !settings && !ReadPlainPlace(*input, marks, place)) return leave(PlainStep::General);
+        if (abandoned_) return PlainStep::Abandoned;
+        if (index && ordinal >= index->ObjectCount()) return PlainStep::General;
+        std::optional<PlainStep> stop;
+        const BlockRecord* record = ahead ? WritingRecordAt(*ahead, input, output, removed, closings, stop) : nullptr;
+        if (stop) return *stop;
+        if (!record && !(record = MakeRecord(*input, marks, JudgeNow(options, pass), made))) return PlainStep::General;
+        if (HaltRequested) return PlainStep::Halted;
         if (std::optional<PlainStep> stop = PumpBeforeBlock(input, output, removed, closings)) return *stop;
-        const size_t start = input->NextUnread();
-        input->TakePlainBlock(marks);
-        ++plainBlocksTaken_;
-        std::string_view bytes = input->Buffered().substr(start, marks.End - start);
-        std::string_view header = bytes.substr(0, marks.HeaderEnd - 1 - start);
-        ++ProcessedCount;
-        bool remove;
-        std::string_view code;  // read only where it decides or is counted
-        if (decided) {
-            if (index->HadPosition(ordinal)) lastPositioned = marks;
-            remove = index->Removed(ordinal);
-            if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
-        } else {
-            if (!settings) code = ItemCodeOfWide(header);
-            remove = JudgePlainBlock(options, settings, place, bytes, header, code);
-        }
-        if constexpr (kCounting) CountPlainBlock(index, decided, ordinal, header, code, place, remove);
-        ++ordinal;
-        if (remove) ++counts.Removed;
-        if constexpr (kWriting) {
-            if (WritePlainBlock(remove ? removed : output, bytes) == Flow::Stop) return PlainStep::Failed;
-        }
-        if (!remove) ++writtenCount_;
+        const std::optional<std::string_view> bytes = TakeRecordedBytes(*input, *record, record == &made ? &marks : nullptr);
+        if (!bytes) return PlainStep::General;
+        stop = UseWrittenBlock<kCounting, kWriting>(options, index, *record, *bytes, output, removed, counts, ordinal);
+        if (stop) return *stop;
     }
 }
 
@@ -164,39 +112,17 @@ FilterRun::Flow FilterRun::WritePlainBlock(LineWriter* to, std::string_view byte
     return Flow::Continue;
 }
 
-FilterRun::PlainStep FilterRun::HandOverLastPosition(const LineReader& input, const PlainBlockMarks& lastPositioned,
-                                                     PlainStep step) {
-    if (lastPositioned.PositionCount != 0) {
-        reader_.DeferPositionLines(input.Buffered(),
-                                   std::span<const size_t>(lastPositioned.PositionLines, lastPositioned.PositionCount));
-    }
-    return step;
-}
-
-// An own-lines judgement; the reader's position moves as the block says.
-bool FilterRun::JudgePlainBlock(const RunOptions& options, bool settings, const PlainPlace& place,
-                                std::string_view bytes, std::string_view header, std::string_view code) {
-    if (settings) {
-        reader_.TakePlainPosition(false, 0, 0, 0);
-        return false;
-    }
-    reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-    ObjectFacts facts{code, place.X, place.Y, place.Facet, false, nullptr};
-    if (options.UseProperties) facts.Lines = PlainLines(bytes, header);
-    return SelectsForRemoval(options, facts);
-}
-
 // 'code' is the one the judgement read; a decided object was judged
 // without it.
 void FilterRun::CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal, std::string_view header,
-                                std::string_view code, const PlainPlace& place, bool remove) {
+                                std::string_view code, const ObjectPlace& place, bool remove) {
     // A settings block is no object of the world: the report leaves it out.
     if (IsSettingsHeader(header)) {
         tally_.CountSettingsBlock();
         return;
     }
     if (decided) code = ItemCodeOfWide(header);
-    const ObjectPlace at = CountedAt(index, decided, ordinal, {place.X, place.Y, place.Facet});
+    const ObjectPlace at = CountedAt(index, decided, ordinal, place);
     tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
 }
 
@@ -216,69 +142,6 @@ bool FilterRun::FirstPassInputStill(const LineReader* input, uint64_t& closings)
     return true;
 }
 
-// The record a worker read ahead at the next block, or none; events may run
-// while it waits. 'stop' is set when the loop must end here.
-const AheadRecord* FilterRun::AheadRecordAt(const RunOptions& options, ParseAhead* ahead, const LineReader* input,
-                                            uint64_t& closings, std::optional<PlainStep>& stop) {
-    // The property filter reads the lines, which a record has not: after a
-    // list load, the blocks are read here again.
-    auto recordsJudge = [&] { return !options.UseProperties || engine_.Filters.Generation() == aheadGeneration_; };
-    if (!ahead || !recordsJudge()) return nullptr;
-    const AheadRecord* record = ahead->At(input->NextUnreadOffset());
-    if (ahead->EventsRanWhileWaiting()) {
-        if (abandoned_) {
-            stop = PlainStep::Abandoned;
-            return nullptr;
-        }
-        if (!FirstPassInputStill(input, closings)) {
-            stop = PlainStep::General;
-            return nullptr;
-        }
-        if (!recordsJudge()) return nullptr;
-    }
-    // A failed worker is reported by the loop around.
-    if (record == nullptr && ahead->WorkersFailed()) stop = PlainStep::General;
-    return record;
-}
-
-template <bool kKeepPlaces>
-void FilterRun::AddAheadRecord(const RunOptions& options, ContentsIndex& index, const AheadRecord& record) {
-    ++plainBlocksTaken_;
-    ++blocksReadAhead_;
-    reader_.TakePlainPosition(record.PositionSet, record.X, record.Y, record.Facet);
-    ++ReadingCount;
-    // A list loaded since the reading ahead began judges from here on.
-    const WorldObject& working = reader_.Working();
-    const OwnVerdicts verdicts =
-        engine_.Filters.Generation() == aheadGeneration_
-            ? record.Verdicts
-            : VerdictsOn(options, ObjectFacts{record.ItemCode(), working.X, working.Y, working.Facet,
-                                              record.Settings, nullptr});
-    index.Add(record.SerialValue(), record.ContainerValue(), verdicts);
-    if constexpr (kKeepPlaces) index.AddPlace({working.X, working.Y, working.Facet});
-}
-
-template <bool kKeepPlaces>
-void FilterRun::AddPlainBlock(const RunOptions& options, ContentsIndex& index, LineReader& input,
-                              const PlainBlockMarks& marks, bool settings, const PlainPlace& place) {
-    std::string_view buffered = input.Buffered();
-    std::optional<uint64_t> serial, container;
-    if (!settings) {
-        serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
-        container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
-    }
-    const size_t start = input.NextUnread();
-    input.TakePlainBlock(marks);
-    ++plainBlocksTaken_;
-    reader_.TakePlainPosition(place.Set, place.X, place.Y, place.Facet);
-    ++ReadingCount;
-    std::string_view header = buffered.substr(start, marks.HeaderEnd - 1 - start);
-    ObjectFacts facts{ItemCodeOfWide(header), place.X, place.Y, place.Facet, settings, nullptr};
-    if (options.UseProperties) facts.Lines = PlainLines(buffered.substr(start, marks.End - start), header);
-    index.Add(serial, container, VerdictsOn(options, facts));
-    if constexpr (kKeepPlaces) index.AddPlace({place.X, place.Y, place.Facet});
-}
-
 // For a report of places, the index also keeps where each object was read.
 template <bool kKeepPlaces>
 FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index,
@@ -286,26 +149,21 @@ FilterRun::PlainStep FilterRun::PlainIndexObjectsAs(const RunOptions& options, C
     LineReader* input = engine_.Files.ReaderOf(firstPassFileNumber_);
     if (!plainBlocks_ || !input) return PlainStep::General;
     uint64_t closings = engine_.Files.Closings();
-    PlainBlockMarks marks;  // as in PlainObjects
+    PlainBlockMarks marks;  // as in PlainObjectsAs
+    BlockRecord made;
     for (;;) {
         if (abandoned_) return PlainStep::Abandoned;
         std::optional<PlainStep> stop;
-        if (const AheadRecord* record = AheadRecordAt(options, ahead, input, closings, stop)) {
-            if (HaltRequested) return PlainStep::Halted;
-            if (std::optional<PlainStep> stop = PumpBeforeFirstPassBlock(input, closings)) return *stop;
-            // A file cut short since the worker read it: the general read tells.
-            if (input->SkipBytes(record->Length, record->Lines)) return PlainStep::General;
-            AddAheadRecord<kKeepPlaces>(options, index, *record);
-            continue;
-        }
+        const BlockRecord* record = ahead ? IndexRecordAt(*ahead, input, closings, stop) : nullptr;
         if (stop) return *stop;
-        if (!input->PeekPlainBlock(marks, true)) return PlainStep::General;
+        if (!record && !(record = MakeRecord(*input, marks, JudgeNow(options, AheadPass::Index), made))) {
+            return PlainStep::General;
+        }
         if (HaltRequested) return PlainStep::Halted;
-        const bool settings = IsSettingsHeader(PlainHeader(*input, marks));
-        PlainPlace place;
-        if (!settings && !ReadPlainPlace(*input, marks, place)) return PlainStep::General;
         if (std::optional<PlainStep> stop = PumpBeforeFirstPassBlock(input, closings)) return *stop;
-        AddPlainBlock<kKeepPlaces>(options, index, *input, marks, settings, place);
+        const std::optional<std::string_view> bytes = TakeRecordedBytes(*input, *record, record == &made ? &marks : nullptr);
+        if (!bytes) return PlainStep::General;
+        AddRecord<kKeepPlaces>(options, index, *record, *bytes);
     }
 }
 

@@ -23,47 +23,6 @@ namespace {
 // starts at its '['.
 constexpr std::string_view kBlockStart = "\n\r\n[";
 
-// The record of the plain block 'marks' describe, or false when the run's
-// thread must read it (a position line to convert, a long item code).
-// 'lines' is the worker's own, for the property filter's reading.
-bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks, const AheadJudge& judge, WorldObject& lines,
-              AheadRecord& record) {
-    const std::string_view buffered = reader.Buffered();
-    const size_t start = reader.NextUnread();
-    const std::string_view header = PlainHeader(reader, marks);
-    record.Settings = IsSettingsHeader(header);
-    if (!record.Settings &&
-        !ReadPositionLinesWide(buffered, std::span<const size_t>(marks.PositionLines, marks.PositionCount),
-                               record.PositionSet, record.X, record.Y, record.Facet)) {
-        return false;
-    }
-    std::string_view code = ItemCodeOfWide(header);
-    if (code.size() > sizeof record.Code) return false;
-    if (!code.empty()) std::memcpy(record.Code, code.data(), code.size());
-    record.CodeSize = static_cast<uint8_t>(code.size());
-    record.HeaderLength = static_cast<uint32_t>(header.size());
-    if (!record.Settings && judge.FindSerials) {
-        std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
-        std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
-        record.HasSerial = serial.has_value();
-        record.Serial = serial.value_or(0);
-        record.HasContainer = container.has_value();
-        record.Container = container.value_or(0);
-    }
-    record.Length = static_cast<uint32_t>(marks.End - start);
-    record.Lines = static_cast<uint32_t>(marks.Lines);
-    if (!judge.Judge) return true;
-    ObjectFacts facts{code, record.X, record.Y, record.Facet, record.Settings, nullptr};
-    if (judge.Options.UseProperties) {
-        lines.SetBorrowed(buffered.substr(start, marks.End - start), header, true);
-        facts.Lines = &lines;
-    }
-    record.Verdicts = OwnVerdictsOf(
-        judge.Options, JudgeLists{judge.Items, judge.Rectangles, judge.Properties, judge.FacetNumber}, facts,
-        record.PositionSet);
-    return true;
-}
-
 // Moves 'reader' to the '[' of the next empty line and header after the
 // block it stands at; false when none is buffered or can be.
 bool SkipToNextBlock(LineReader& reader) {
@@ -155,7 +114,7 @@ void ParseAhead::Work() {
             index = std::max(nextToRead_, firstSlice_);
             nextToRead_ = index + 1;
         }
-        std::vector<AheadRecord> records;
+        std::vector<BlockRecord> records;
         try {
             if (sliceHook_) sliceHook_(index);
             ReadSlice(index, records);
@@ -180,7 +139,7 @@ void ParseAhead::Work() {
     }
 }
 
-void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) const {
+void ParseAhead::ReadSlice(uint64_t index, std::vector<BlockRecord>& records) const {
     const uint64_t sliceStart = from_ + index * sliceBytes_;
     const uint64_t sliceEnd = sliceStart + sliceBytes_;
     systemfile::Handle fd = systemfile::kNoHandle;
@@ -216,7 +175,8 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<AheadRecord>& records) co
 // The plain blocks from where 'reader' stands (at 'readFrom' in the file
 // and the start of a block) to the first that starts at 'sliceEnd' or later.
 void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sliceEnd,
-                             std::vector<AheadRecord>& records) const {
+                             std::vector<BlockRecord>& records) const {
+    const RecordJudge judge = judge_.View();
     // Objects are seldom under 128 bytes: the list is seldom moved.
     records.reserve(static_cast<size_t>(sliceBytes_ / 128) + 16);
     WorldObject lines;
@@ -237,9 +197,9 @@ void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sli
         }
         if (plain) {
             // Made where it is kept: most blocks are.
-            AheadRecord& record = records.emplace_back();
+            BlockRecord& record = records.emplace_back();
             record.Offset = offset;
-            if (RecordOf(reader, marks, judge_, lines, record)) {
+            if (RecordOf(reader, marks, judge, lines, record)) {
                 reader.TakePlainBlock(marks);
                 continue;
             }
@@ -251,7 +211,7 @@ void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sli
     }
 }
 
-const AheadRecord* ParseAhead::FindAt(uint64_t offset) {
+const BlockRecord* ParseAhead::FindAt(uint64_t offset) {
     if (workers_.empty() || offset < from_) return nullptr;
     const uint64_t index = (offset - from_) / sliceBytes_;
     // A slice once done is not written again, nor dropped before the run's

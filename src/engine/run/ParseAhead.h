@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "BlockRecord.h"
 #include "ContentsIndex.h"
 #include "Failure.h"
 #include "FilterTables.h"
@@ -36,43 +37,19 @@ namespace scrubwell {
 
 class LineReader;
 
-// How a pass judges an object by its own lines, as the list stood when the
-// reading ahead began, and what else it needs of each block.
+// How a pass judges a block by its own lines, as the lists stood when the
+// reading ahead began: the threads' own copies.
 struct AheadJudge {
     RunOptions Options;
     ItemCodeSet Items;
     RectangleSet Rectangles;
     PropertySet Properties;
     int32_t FacetNumber = 0;
-    // Only the first pass of a run whose contents follow their holder needs
-    // the serials; its second pass has every verdict already.
+    uint64_t Generation = 0;
     bool FindSerials = true;
     bool Judge = true;
-};
-
-// One plain block as a worker read it. Small: a few thousand wait per slice.
-struct AheadRecord {
-    uint64_t Offset = 0;  // where its header line starts in the file
-    uint64_t Serial = 0;
-    uint64_t Container = 0;
-    uint32_t Length = 0;  // its bytes, the empty line after it included
-    uint32_t Lines = 0;
-    uint32_t HeaderLength = 0;  // its header line without the line end
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t Facet = 0;
-    bool Settings = false;  // a settings block: no position, serials or verdicts
-    bool PositionSet = false;
-    bool HasSerial = false;
-    bool HasContainer = false;
-    // The judge's verdicts on its own lines and, when PositionSet, the place.
-    OwnVerdicts Verdicts;
-    uint8_t CodeSize = 0;
-    char Code[35] = {};  // a longer item code leaves the block to the run's thread
-    std::string_view ItemCode() const { return {Code, CodeSize}; }
-    std::optional<uint64_t> SerialValue() const { return HasSerial ? std::optional<uint64_t>(Serial) : std::nullopt; }
-    std::optional<uint64_t> ContainerValue() const {
-        return HasContainer ? std::optional<uint64_t>(Container) : std::nullopt;
+    RecordJudge View() const {
+        return {Options, JudgeLists{Items, Rectangles, Properties, FacetNumber}, Generation, FindSerials, Judge};
     }
 };
 
@@ -91,7 +68,7 @@ public:
     // The record of the block that starts at 'offset', when a worker read
     // one there; waits for that slice. Offsets must not go back. Inline:
     // nearly always it is the next record of the slice in hand.
-    const AheadRecord* At(uint64_t offset) {
+    const BlockRecord* At(uint64_t offset) {
         if (current_ != nullptr && current_->Next < current_->Records.size() &&
             current_->Records[current_->Next].Offset == offset) {
             eventsRan_ = false;
@@ -117,16 +94,16 @@ public:
 
 private:
     struct Slice {
-        std::vector<AheadRecord> Records;
+        std::vector<BlockRecord> Records;
         size_t Next = 0;  // the run's thread has taken those before
         bool Done = false;
     };
-    const AheadRecord* FindAt(uint64_t offset);
+    const BlockRecord* FindAt(uint64_t offset);
     void Work();
     void FailWorkers(int32_t number);
-    void ReadSlice(uint64_t index, std::vector<AheadRecord>& records) const;
+    void ReadSlice(uint64_t index, std::vector<BlockRecord>& records) const;
     [[gnu::always_inline]] inline void ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sliceEnd,
-                                                   std::vector<AheadRecord>& records) const;
+                                                   std::vector<BlockRecord>& records) const;
     Slice* SliceAt(uint64_t index);  // under mutex_
     Slice* WaitForSlice(uint64_t index);
 

@@ -63,11 +63,6 @@ public:
     // read, except for what they leave for the objects after them, which is
     // kept aside until SettlePosition.
     void SetDecidedAhead(bool decidedAhead) { decidedAhead_ = decidedAhead; }
-    // The position lines of a plain block decided ahead, at those offsets in
-    // 'bytes', kept aside as ReadNext keeps them.
-    void DeferPositionLines(std::string_view bytes, std::span<const size_t> offsets) {
-        for (size_t offset : offsets) DeferPositionLine(bytes, offset);
-    }
     // Brings the inherited position up to date after reads decided ahead; due
     // before the position is looked at, and whenever the pass ends.
     void SettlePosition();

@@ -1,0 +1,104 @@
+#pragma once
+// What a pass needs to know of one plain block (see LineEnds.h), in one
+// shape and made by one function, whether the run's own thread scans the
+// block or a thread reading ahead does. A block that RecordOf declines is
+// read by the general reader, which has every odd case.
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "BlockText.h"
+#include "ContainerSerial.h"
+#include "ContentsIndex.h"
+#include "FormatKeys.h"
+#include "LineReader.h"
+#include "ObjectJudge.h"
+#include "RunOptions.h"
+#include "WorldObject.h"
+
+namespace scrubwell {
+
+// Small: a few thousand wait per slice read ahead.
+struct BlockRecord {
+    uint64_t Offset = 0;  // where its header line starts in the file
+    uint64_t Serial = 0;
+    uint64_t Container = 0;
+    // The lists' generation its verdicts were judged by (see FilterTables).
+    uint64_t JudgedBy = 0;
+    uint32_t Length = 0;  // its bytes, the empty line after it included
+    uint32_t Lines = 0;
+    uint32_t HeaderLength = 0;  // its header line without the line end
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Facet = 0;
+    bool Settings = false;  // a settings block: no position, serials or verdicts
+    bool PositionSet = false;
+    bool HasSerial = false;
+    bool HasContainer = false;
+    // The judge's verdicts on its own lines and, when PositionSet, the place.
+    OwnVerdicts Verdicts;
+    uint8_t CodeSize = 0;
+    char Code[35] = {};  // a longer item code leaves the block to the general reader
+    std::string_view ItemCode() const { return {Code, CodeSize}; }
+    std::optional<uint64_t> SerialValue() const { return HasSerial ? std::optional<uint64_t>(Serial) : std::nullopt; }
+    std::optional<uint64_t> ContainerValue() const {
+        return HasContainer ? std::optional<uint64_t>(Container) : std::nullopt;
+    }
+};
+
+// How a pass judges a block by its own lines, and what else it needs of it:
+// only the first pass of a run whose contents follow their holder needs the
+// serials, and its second pass has every verdict already.
+struct RecordJudge {
+    const RunOptions& Options;
+    JudgeLists Lists;
+    uint64_t Generation = 0;
+    bool FindSerials = true;
+    bool Judge = true;
+};
+
+// The record of the plain block 'marks' describe (the next unread bytes of
+// 'reader'), or false when the general reader must read it (a position line
+// to convert, a long item code). 'lines' is the caller's own, for the
+// property filter's reading. Inline: it runs once per block.
+[[gnu::always_inline]] inline bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks,
+                                            const RecordJudge& judge, WorldObject& lines, BlockRecord& record) {
+    const std::string_view buffered = reader.Buffered();
+    const size_t start = reader.NextUnread();
+    const std::string_view header = PlainHeader(reader, marks);
+    record.Settings = IsSettingsHeader(header);
+    if (!record.Settings &&
+        !ReadPositionLinesWide(buffered, std::span<const size_t>(marks.PositionLines, marks.PositionCount),
+                               record.PositionSet, record.X, record.Y, record.Facet)) {
+        return false;
+    }
+    std::string_view code = ItemCodeOfWide(header);
+    if (code.size() > sizeof record.Code) return false;
+    if (!code.empty()) std::memcpy(record.Code, code.data(), code.size());
+    record.CodeSize = static_cast<uint8_t>(code.size());
+    record.HeaderLength = static_cast<uint32_t>(header.size());
+    if (!record.Settings && judge.FindSerials) {
+        std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
+        std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
+        record.HasSerial = serial.has_value();
+        record.Serial = serial.value_or(0);
+        record.HasContainer = container.has_value();
+        record.Container = container.value_or(0);
+    }
+    record.Length = static_cast<uint32_t>(marks.End - start);
+    record.Lines = static_cast<uint32_t>(marks.Lines);
+    record.JudgedBy = judge.Generation;
+    if (!judge.Judge) return true;
+    ObjectFacts facts{code, record.X, record.Y, record.Facet, record.Settings, nullptr};
+    if (judge.Options.UseProperties) {
+        lines.SetBorrowed(buffered.substr(start, marks.End - start), header, true);
+        facts.Lines = &lines;
+    }
+    record.Verdicts = OwnVerdictsOf(judge.Options, judge.Lists, facts, record.PositionSet);
+    return true;
+}
+
+}  // namespace scrubwell
