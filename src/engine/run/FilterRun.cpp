@@ -176,52 +176,9 @@ FilterRun::Flow FilterRun::WriteObject(const WorldObject& object, int32_t fileNu
 
 // With contents following, every decision was made in the first pass, so a
 // list loaded now cannot change this run; the user is told so once.
-void FilterRun::NoteLateListLoad() {
-    if (lateLoadNoted_ || engine_.Filters.Generation() == generationJudged_) return;
+void FilterRun::TellLateListLoad() {
     host_.AppendStatus("The list loaded during this run applies from the next run on.");
     lateLoadNoted_ = true;
-}
-
-RunOutcome FilterRun::ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
-                                 ParseAhead* ahead) {
-    uint32_t ordinal = 0;
-    generationJudged_ = engine_.Filters.Generation();
-    lateLoadNoted_ = index == nullptr;
-    for (;;) {
-        NoteLateListLoad();
-        if (abandoned_) return RunOutcome::Abandoned;
-        switch (PlainObjects(options, index, counts, ordinal, ahead)) {
-            case PlainStep::General: break;
-            case PlainStep::Halted: return RunOutcome::Halted;
-            case PlainStep::Abandoned: return RunOutcome::Abandoned;
-            case PlainStep::Failed: return RunOutcome::Failed;
-        }
-        if (std::optional<Failure> failed = ahead ? ahead->WorkerFailure() : std::nullopt) {
-            Fail(*failed);
-            return RunOutcome::Failed;
-        }
-        NoteLateListLoad();
-        if (abandoned_) return RunOutcome::Abandoned;
-        LineReader* input = engine_.Files.ReaderOf(inputFileNumber_);
-        Result<bool> atEnd = input ? input->AtEnd() : engine_.Files.AtEnd(inputFileNumber_);
-        if (!atEnd) {
-            Fail(atEnd.failure());
-            return RunOutcome::Failed;
-        }
-        if (atEnd.value()) {
-            return SecondPassMet(index, ordinal) == Flow::Stop ? RunOutcome::Failed : RunOutcome::Completed;
-        }
-        if (HaltRequested) return RunOutcome::Halted;
-        // A report needs the item code, which an object decided ahead is
-        // read without.
-        reader_.SetDecidedAhead(index && ordinal < index->ObjectCount() && !tally_.Counting());
-        reader_.ReadNext(currentObject_);
-        if (interrupted_) return RunOutcome::Failed;
-        // The empty object after the end marker, at the end, or after a failure is
-        // not an object of the file: not counted, tested or written.
-        if (currentObject_.IsEmpty()) continue;
-        if (TakeGeneralObject(options, index, counts, ordinal) == Flow::Stop) return RunOutcome::Failed;
-    }
 }
 
 // One object the general reader read: judged (or its first-pass verdict

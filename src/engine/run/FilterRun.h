@@ -121,24 +121,29 @@ private:
     // The plain block 'bytes' (its header first) as an object, for the
     // property filter to read its lines; valid until the next call.
     [[gnu::always_inline]] inline const WorldObject* PlainLines(std::string_view bytes, std::string_view header);
-    PlainStep PlainObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
-                           uint32_t& ordinal, ParseAhead* ahead);
-    template <bool kCounting, bool kWriting>
-    PlainStep PlainObjectsAs(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
-                             uint32_t& ordinal, ParseAhead* ahead);
-    PlainStep PlainIndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
+    // The one loop of every pass, and what each kind of pass does with an
+    // object (FilterRunLoop.cpp).
     template <bool kKeepPlaces>
-    PlainStep PlainIndexObjectsAs(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
-    // The steps per block of those loops (FilterRunRecords.h).
+    struct IndexPass;
+    template <bool kCounting, bool kWriting>
+    struct WritePass;
+    RunOutcome IndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead* ahead);
+    RunOutcome WriteObjects(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
+                            ParseAhead* ahead);
+    template <class Pass>
+    RunOutcome PassLoop(Pass& pass);
+    template <class Pass>
+    PlainStep PlainLoop(Pass& pass);
+    template <class Pass>
+    [[gnu::always_inline]] inline std::optional<PlainStep> AfterEvents(const Pass& pass, uint64_t& closings);
+    template <class Pass>
+    [[gnu::always_inline]] inline const BlockRecord* RecordReadAhead(const Pass& pass, uint64_t& closings,
+                                                                     std::optional<PlainStep>& stop);
+    bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
+    // The steps per block of that loop (FilterRunRecords.h).
     [[gnu::always_inline]] inline RecordJudge JudgeNow(const RunOptions& options, AheadPass pass) const;
     [[gnu::always_inline]] inline const BlockRecord* MakeRecord(LineReader& input, PlainBlockMarks& marks,
                                                                 const RecordJudge& judge, BlockRecord& made);
-    [[gnu::always_inline]] inline const BlockRecord* WritingRecordAt(ParseAhead& ahead, const LineReader* input,
-                                                                     const LineWriter* output,
-                                                                     const LineWriter* removed, uint64_t& closings,
-                                                                     std::optional<PlainStep>& stop);
-    [[gnu::always_inline]] inline const BlockRecord* IndexRecordAt(ParseAhead& ahead, const LineReader* input,
-                                                                   uint64_t& closings, std::optional<PlainStep>& stop);
     [[gnu::always_inline]] inline std::optional<std::string_view> TakeRecordedBytes(LineReader& input,
                                                                                    const BlockRecord& record,
                                                                                    const PlainBlockMarks* marks);
@@ -158,21 +163,13 @@ private:
                                                        std::string_view header, std::string_view code,
                                                        const ObjectPlace& place, bool remove);
     [[gnu::always_inline]] inline Flow WritePlainBlock(LineWriter* to, std::string_view bytes);
-    [[gnu::always_inline]] inline std::optional<PlainStep> PumpBeforeBlock(const LineReader* input,
-                                                                           const LineWriter* output,
-                                                                           const LineWriter* removed,
-                                                                           uint64_t& closings);
-    [[gnu::always_inline]] inline std::optional<PlainStep> AfterEvents(const LineReader* input,
-                                                                       const LineWriter* output,
-                                                                       const LineWriter* removed,
-                                                                       uint64_t& closings);
-    [[gnu::always_inline]] inline std::optional<PlainStep> PumpBeforeFirstPassBlock(const LineReader* input,
-                                                                                    uint64_t& closings);
-    [[gnu::always_inline]] inline bool FirstPassInputStill(const LineReader* input, uint64_t& closings) const;
     // The pass that writes, read ahead where the input allows (FilterRunAhead.cpp).
     RunOutcome WritingPass(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);
-    bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
-    void NoteLateListLoad();
+    // Inline: it is asked before every object.
+    void NoteLateListLoad() {
+        if (!lateLoadNoted_ && engine_.Filters.Generation() != generationJudged_) TellLateListLoad();
+    }
+    void TellLateListLoad();
     // The rectangle and property lists as the run tests them, taken again
     // when a list is loaded (which changes the generation) and at the start
     // of every run.
@@ -196,12 +193,9 @@ private:
     Flow WriteToOutputs(std::string_view line);
     RunOutcome IndexContents(const RunOptions& options, ContentsIndex& index);
     bool StartReadingAhead(const RunOptions& options, ParseAhead& ahead, int32_t fileNumber, AheadPass pass);
-    RunOutcome IndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead& ahead);
     RunOutcome EndOfIndexPass(RunOutcome outcome, const ParseAhead& ahead);
     RunOutcome SkipPreamble(int32_t fileNumber);
     OwnVerdicts VerdictsOn(const RunOptions& options, const ObjectFacts& facts) const;
-    RunOutcome ObjectLoop(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
-                          ParseAhead* ahead);
     Flow TakeGeneralObject(const RunOptions& options, const ContentsIndex* index, RunCounts& counts,
                            uint32_t& ordinal);
     void CountGeneralObject(const ContentsIndex* index, uint32_t ordinal, bool remove, bool withHolder);

@@ -42,7 +42,9 @@ RunOutcome FilterRun::WritingPass(const RunOptions& options, const ContentsIndex
     ParseAhead ahead;
     const bool readingAhead =
         StartReadingAhead(options, ahead, inputFileNumber_, index ? AheadPass::Decided : AheadPass::OwnLines);
-    const RunOutcome outcome = ObjectLoop(options, index, counts, readingAhead ? &ahead : nullptr);
+    generationJudged_ = engine_.Filters.Generation();
+    lateLoadNoted_ = index == nullptr;
+    const RunOutcome outcome = WriteObjects(options, index, counts, readingAhead ? &ahead : nullptr);
     ahead.Stop();
     // A file renamed over the input's name since is not the one this pass
     // reads: the threads took nothing from it, and the run goes on.

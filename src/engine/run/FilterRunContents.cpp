@@ -51,8 +51,8 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     reader_.Attach(firstPassFileNumber_, 0);
     reader_.SetFindSerials(true);
     ParseAhead ahead;
-    StartReadingAhead(options, ahead, firstPassFileNumber_, AheadPass::Index);
-    RunOutcome outcome = IndexObjects(options, index, ahead);
+    const bool readingAhead = StartReadingAhead(options, ahead, firstPassFileNumber_, AheadPass::Index);
+    RunOutcome outcome = IndexObjects(options, index, readingAhead ? &ahead : nullptr);
     if (outcome != RunOutcome::Failed) currentObject_.Clear();
     ahead.Stop();
     if (outcome != RunOutcome::Failed) outcome = EndOfIndexPass(outcome, ahead);
@@ -68,34 +68,6 @@ RunOutcome FilterRun::IndexContents(const RunOptions& options, ContentsIndex& in
     reader_.SetInheritedPosition(startX, startY, startFacet);
     if (outcome == RunOutcome::Completed) index.Resolve();
     return outcome;
-}
-
-// The first pass's objects, by the plain scan (and the records read ahead)
-// where it can, the general reader elsewhere.
-RunOutcome FilterRun::IndexObjects(const RunOptions& options, ContentsIndex& index, ParseAhead& ahead) {
-    for (;;) {
-        if (abandoned_) return RunOutcome::Abandoned;
-        const PlainStep plain = PlainIndexObjects(options, index, &ahead);
-        if (std::optional<Failure> failed = ahead.WorkerFailure()) {
-            Fail(*failed);
-            return RunOutcome::Failed;
-        }
-        if (plain == PlainStep::Halted) return RunOutcome::Halted;
-        if (plain == PlainStep::Abandoned) return RunOutcome::Abandoned;
-        Result<bool> atEnd = engine_.Files.AtEnd(firstPassFileNumber_);
-        if (!atEnd) {
-            Fail(atEnd.failure());
-            return RunOutcome::Failed;
-        }
-        if (atEnd.value()) return RunOutcome::Completed;
-        if (HaltRequested) return RunOutcome::Halted;
-        reader_.ReadNext(currentObject_);
-        if (interrupted_) return RunOutcome::Failed;
-        if (currentObject_.IsEmpty()) continue;
-        ++ReadingCount;
-        index.Add(reader_.LastSerial(), reader_.LastContainer(), VerdictsOn(options, FactsOf(currentObject_)));
-        if (index.KeepsPlaces()) index.AddPlace({currentObject_.X, currentObject_.Y, currentObject_.Facet});
-    }
 }
 
 // What the first pass read must be the file the run opened, read whole.

@@ -1,7 +1,7 @@
-// The per-block steps of the plain loops (FilterRunPlain.cpp), the one file
-// that includes this: a block's record found (read ahead, or made here),
-// its bytes taken from the run's own buffer, and the record used by the pass
-// that writes or by the first pass. Inline: they run once per block.
+// The per-block steps of the one loop (FilterRunLoop.cpp, the one file that
+// includes this): a block's record made by the run's own scan, its bytes
+// taken from the run's buffer, and the record used by the pass that writes
+// or by the first pass. Inline: they run once per block.
 
 #pragma once
 
@@ -34,39 +34,6 @@ const BlockRecord* FilterRun::MakeRecord(LineReader& input, PlainBlockMarks& mar
     made = BlockRecord{};
     made.Offset = input.NextUnreadOffset();
     return RecordOf(input, marks, judge, plainObject_, made) ? &made : nullptr;
-}
-
-// The record a worker read ahead at the next block, or none; events may run
-// while it waits, and 'stop' is set when what they did ends the loop.
-const BlockRecord* FilterRun::WritingRecordAt(ParseAhead& ahead, const LineReader* input, const LineWriter* output,
-                                              const LineWriter* removed, uint64_t& closings,
-                                              std::optional<PlainStep>& stop) {
-    const BlockRecord* record = ahead.At(input->NextUnreadOffset());
-    if (ahead.EventsRanWhileWaiting()) {
-        stop = AfterEvents(input, output, removed, closings);
-        if (stop) return nullptr;
-    }
-    // A failed worker is reported by the loop around.
-    if (record == nullptr && ahead.WorkersFailed()) stop = PlainStep::General;
-    return record;
-}
-
-// As WritingRecordAt, in the first pass.
-const BlockRecord* FilterRun::IndexRecordAt(ParseAhead& ahead, const LineReader* input, uint64_t& closings,
-                                            std::optional<PlainStep>& stop) {
-    const BlockRecord* record = ahead.At(input->NextUnreadOffset());
-    if (ahead.EventsRanWhileWaiting()) {
-        if (abandoned_) {
-            stop = PlainStep::Abandoned;
-            return nullptr;
-        }
-        if (!FirstPassInputStill(input, closings)) {
-            stop = PlainStep::General;
-            return nullptr;
-        }
-    }
-    if (record == nullptr && ahead.WorkersFailed()) stop = PlainStep::General;
-    return record;
 }
 
 // Uses the block up: by the scan's 'marks' when it found the block here,
@@ -142,6 +109,29 @@ bool FilterRun::JudgeRecord(const RunOptions& options, const BlockRecord& record
         verdicts.FacetSelected = FacetSelects(options, lists, facts);
     }
     return EveryVerdictSelects(options, verdicts);
+}
+
+FilterRun::Flow FilterRun::WritePlainBlock(LineWriter* to, std::string_view bytes) {
+    if (to == nullptr) return Flow::Continue;
+    if (Status failed = to->WriteRaw(bytes)) {
+        Fail(*failed);
+        return Flow::Stop;
+    }
+    return Flow::Continue;
+}
+
+// 'code' is the one the judgement read; a decided object was judged
+// without it.
+void FilterRun::CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal, std::string_view header,
+                                std::string_view code, const ObjectPlace& place, bool remove) {
+    // A settings block is no object of the world: the report leaves it out.
+    if (IsSettingsHeader(header)) {
+        tally_.CountSettingsBlock();
+        return;
+    }
+    if (decided) code = ItemCodeOfWide(header);
+    const ObjectPlace at = CountedAt(index, decided, ordinal, place);
+    tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
 }
 
 // A block of the first pass, into the index.
