@@ -110,7 +110,7 @@ std::vector<Decision> Expected(const std::vector<Drawn>& objects, bool startPlac
                 placeSelected[i] = placeSelected[up];
                 facetSelected[i] = facetSelected[up];
             }
-            const bool own = objects[i].Verdicts.ItemSelected && placeSelected[i] && facetSelected[i];
+            const bool own = objects[i].Verdicts.LinesSelected && placeSelected[i] && facetSelected[i];
             const bool withHolder = up != kNoHolder && decisions[up].Removed;
             decisions[i] = {own || withHolder, withHolder};
             decided[i] = true;
@@ -144,7 +144,7 @@ std::optional<uint64_t> DrawSerial(std::mt19937_64& random, uint64_t pool) {
 
 OwnVerdicts DrawVerdicts(std::mt19937_64& random) {
     const uint64_t bits = random();
-    return {.ItemSelected = (bits & 1) != 0,
+    return {.LinesSelected = (bits & 1) != 0,
             .HasPosition = (bits & 6) != 0,
             .PlaceSelected = (bits & 8) != 0,
             .FacetSelected = (bits & 48) != 0};

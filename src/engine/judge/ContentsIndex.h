@@ -25,8 +25,9 @@ namespace scrubwell {
 // when that filter selects the object for removal (a filter that is off
 // selects everything, so the verdicts can simply be and-ed).
 struct OwnVerdicts {
-    bool ItemSelected = true;
-    bool PropertySelected = true;  // property filter, on the object's own lines
+    // Every filter that reads only the object's own lines (its item code,
+    // its properties), and-ed: the index needs no more of them.
+    bool LinesSelected = true;
     bool HasPosition = false;  // a position line set the object's position
     bool PlaceSelected = true; // rectangle filter, on the object's own position
     bool FacetSelected = true; // facet filter, on the object's own position
@@ -199,7 +200,7 @@ private:
 [[gnu::always_inline]] inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
                                const OwnVerdicts& verdicts) {
     const uint32_t ordinal = objectCount_++;
-    uint8_t flags = verdicts.ItemSelected && verdicts.PropertySelected ? kItemSelected : 0;
+    uint8_t flags = verdicts.LinesSelected ? kItemSelected : 0;
     if (verdicts.HasPosition) {
         flags |= kHasPosition | (verdicts.PlaceSelected ? kPlaceSelected : 0) | (verdicts.FacetSelected ? kFacetSelected : 0);
     }

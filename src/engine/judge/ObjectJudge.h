@@ -24,6 +24,21 @@ struct JudgeLists {
     int32_t FacetNumber = 0;
 };
 
+// The lists as a run, or a thread reading ahead of it, tests them: copies,
+// taken at the start and again after a list load, each table up to its
+// first empty Name.
+struct ListCopies {
+    ItemCodeSet Items;
+    RectangleSet Rectangles;
+    PropertySet Properties;
+    void Take(const FilterTables& tables) {
+        Items = tables.ItemCodes();
+        Rectangles.Take(tables.RectangleList());
+        Properties.Take(tables.PropertyList());
+    }
+    JudgeLists View(int32_t facetNumber) const { return {Items, Rectangles, Properties, facetNumber}; }
+};
+
 // What the filters read of one object.
 struct ObjectFacts {
     std::string_view ItemCode;
@@ -53,6 +68,10 @@ inline bool PropertySelects(const RunOptions& options, const JudgeLists& lists, 
     return (facts.Lines != nullptr && lists.Properties.ObjectMatches(*facts.Lines)) == options.PropertiesEqual;
 }
 
+// Whether a filter that is on reads every line of an object, which a
+// judgement then needs.
+inline bool NeedsLines(const RunOptions& options) { return options.UseProperties; }
+
 inline bool AnyFilterOn(const RunOptions& options) {
     return options.UseItems || options.UseRectangles || options.UseFacet || options.UseProperties;
 }
@@ -65,19 +84,18 @@ inline bool SelectedByEveryFilter(const RunOptions& options, const JudgeLists& l
            FacetSelects(options, lists, facts) && PropertySelects(options, lists, facts) && AnyFilterOn(options);
 }
 
-// Each filter's verdict on its own, as a run whose contents follow their
-// holder needs them. The index ands the item and property verdicts, so the
-// property filter is asked only when the item filter selects the object.
+// The verdicts as a run whose contents follow their holder needs them: the
+// filters that read the object's lines and-ed (the property filter asked
+// only when the item filter selects the object), the place ones apart.
 inline OwnVerdicts OwnVerdictsOf(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts,
                                  bool hasPosition) {
     OwnVerdicts verdicts;
     if (facts.Settings) {
-        verdicts.ItemSelected = verdicts.PropertySelected = verdicts.PlaceSelected = verdicts.FacetSelected = false;
+        verdicts.LinesSelected = verdicts.PlaceSelected = verdicts.FacetSelected = false;
         verdicts.HasPosition = false;
         return verdicts;
     }
-    verdicts.ItemSelected = ItemSelects(options, lists, facts);
-    verdicts.PropertySelected = verdicts.ItemSelected && PropertySelects(options, lists, facts);
+    verdicts.LinesSelected = ItemSelects(options, lists, facts) && PropertySelects(options, lists, facts);
     verdicts.HasPosition = hasPosition;
     verdicts.PlaceSelected = PlaceSelects(options, lists, facts);
     verdicts.FacetSelected = FacetSelects(options, lists, facts);
@@ -88,8 +106,7 @@ inline OwnVerdicts OwnVerdictsOf(const RunOptions& options, const JudgeLists& li
 // place ones for where the object stands): a thread reading ahead judges,
 // the run's thread decides.
 inline bool EveryVerdictSelects(const RunOptions& options, const OwnVerdicts& verdicts) {
-    return verdicts.ItemSelected && verdicts.PropertySelected && verdicts.PlaceSelected && verdicts.FacetSelected &&
-           AnyFilterOn(options);
+    return verdicts.LinesSelected && verdicts.PlaceSelected && verdicts.FacetSelected && AnyFilterOn(options);
 }
 
 }  // namespace scrubwell

@@ -93,7 +93,7 @@ struct RecordJudge {
     record.JudgedBy = judge.Generation;
     if (!judge.Judge) return true;
     ObjectFacts facts{code, record.X, record.Y, record.Facet, record.Settings, nullptr};
-    if (judge.Options.UseProperties) {
+    if (NeedsLines(judge.Options)) {
         lines.SetBorrowed(buffered.substr(start, marks.End - start), header, true);
         facts.Lines = &lines;
     }

@@ -170,21 +170,15 @@ private:
         if (!lateLoadNoted_ && engine_.Filters.Generation() != generationJudged_) TellLateListLoad();
     }
     void TellLateListLoad();
-    // The rectangle and property lists as the run tests them, taken again
-    // when a list is loaded (which changes the generation) and at the start
-    // of every run.
-    const RectangleSet& Rectangles() const {
-        if (engine_.Filters.Generation() != rectanglesGeneration_) TakeListCopies();
-        return rectangles_;
-    }
+    // The lists as the run tests them, taken again when a list is loaded
+    // (which changes the generation) and at the start of every run.
     JudgeLists Lists() const {
-        const RectangleSet& rectangles = Rectangles();
-        return {engine_.Filters.ItemCodes(), rectangles, properties_, engine_.Filters.FacetNumber};
+        if (engine_.Filters.Generation() != listsGeneration_) TakeListCopies();
+        return lists_.View(engine_.Filters.FacetNumber);
     }
     void TakeListCopies() const {
-        rectangles_.Take(engine_.Filters.RectangleList());
-        properties_.Take(engine_.Filters.PropertyList());
-        rectanglesGeneration_ = engine_.Filters.Generation();
+        lists_.Take(engine_.Filters);
+        listsGeneration_ = engine_.Filters.Generation();
     }
     Flow OpenFiles(const std::string& inputFileName, const std::string& outputFileName,
                    const std::string& removedFileName, bool contentsFollow);
@@ -253,11 +247,10 @@ private:
         // own thread, and gain nothing measurable.
         return systemfile::UsableProcessors() >= 4 ? 3 : 0;
     }
-    mutable RectangleSet rectangles_;
-    mutable PropertySet properties_;
+    mutable ListCopies lists_;
     // A plain block seen as an object, for the property filter's reading.
     WorldObject plainObject_;
-    mutable uint64_t rectanglesGeneration_ = 0;
+    mutable uint64_t listsGeneration_ = 0;
 };
 
 }  // namespace scrubwell

@@ -24,7 +24,7 @@ bool FilterRun::StartReadingAhead(const RunOptions& options, ParseAhead& ahead, 
         return false;
     }
     const JudgeLists lists = Lists();
-    AheadJudge judge{options, lists.Items, lists.Rectangles, lists.Properties, lists.FacetNumber};
+    AheadJudge judge{options, lists_, lists.FacetNumber};
     judge.Generation = engine_.Filters.Generation();
     judge.FindSerials = pass == AheadPass::Index;
     judge.Judge = pass != AheadPass::Decided;

@@ -98,7 +98,7 @@ bool FilterRun::JudgeRecord(const RunOptions& options, const BlockRecord& record
     ObjectFacts facts{record.ItemCode(), place.X, place.Y, place.Facet, false, nullptr};
     // A list loaded since the record was made judges from here on.
     if (engine_.Filters.Generation() != record.JudgedBy) {
-        if (options.UseProperties) facts.Lines = PlainLines(bytes, bytes.substr(0, record.HeaderLength));
+        if (NeedsLines(options)) facts.Lines = PlainLines(bytes, bytes.substr(0, record.HeaderLength));
         return SelectsForRemoval(options, facts);
     }
     OwnVerdicts verdicts = record.Verdicts;
@@ -145,7 +145,7 @@ void FilterRun::AddRecord(const RunOptions& options, ContentsIndex& index, const
     // A list loaded since the record was made judges from here on.
     if (engine_.Filters.Generation() != record.JudgedBy) {
         ObjectFacts facts{record.ItemCode(), working.X, working.Y, working.Facet, record.Settings, nullptr};
-        if (options.UseProperties) facts.Lines = PlainLines(bytes, bytes.substr(0, record.HeaderLength));
+        if (NeedsLines(options)) facts.Lines = PlainLines(bytes, bytes.substr(0, record.HeaderLength));
         verdicts = VerdictsOn(options, facts);
     }
     index.Add(record.SerialValue(), record.ContainerValue(), verdicts);

@@ -27,9 +27,7 @@
 #include "BlockRecord.h"
 #include "ContentsIndex.h"
 #include "Failure.h"
-#include "FilterTables.h"
-#include "PropertyMatch.h"
-#include "RectangleSet.h"
+#include "ObjectJudge.h"
 #include "RunOptions.h"
 #include "SystemFile.h"
 
@@ -41,16 +39,12 @@ class LineReader;
 // reading ahead began: the threads' own copies.
 struct AheadJudge {
     RunOptions Options;
-    ItemCodeSet Items;
-    RectangleSet Rectangles;
-    PropertySet Properties;
+    ListCopies Lists;
     int32_t FacetNumber = 0;
     uint64_t Generation = 0;
     bool FindSerials = true;
     bool Judge = true;
-    RecordJudge View() const {
-        return {Options, JudgeLists{Items, Rectangles, Properties, FacetNumber}, Generation, FindSerials, Judge};
-    }
+    RecordJudge View() const { return {Options, Lists.View(FacetNumber), Generation, FindSerials, Judge}; }
 };
 
 class ParseAhead {
