@@ -88,6 +88,9 @@ public:
     // As SkipBytes, and hands the bytes out whole, valid until the next
     // read. When the file ends first, nothing is used up (the reads after
     // find out what the file holds now).
+    // Whether the next 'count' bytes are buffered: TakeBytes then reads
+    // nothing, and every view handed out before stays valid.
+    bool Holds(uint64_t count) const { return end_ - begin_ >= count; }
     Result<std::string_view> TakeBytes(uint64_t count, int64_t lines) {
         // Inline: the run takes nearly every block of a file this way, and
         // nearly always it is buffered whole.

@@ -40,9 +40,18 @@ struct BlockRecord {
     bool HasContainer = false;
     // The judge's verdicts on its own lines and, when PositionSet, the place.
     OwnVerdicts Verdicts;
-    uint8_t CodeSize = 0;
-    char Code[35] = {};  // a longer item code leaves the block to the general reader
-    std::string_view ItemCode() const { return {Code, CodeSize}; }
+    // Where its position lines begin, from its first byte, when the pass
+    // does not read its place (see RecordJudge::ReadPlace).
+    uint8_t PositionLineCount = 0;
+    uint32_t PositionLineAt[kMaxPlainPositionLines] = {};
+    std::span<const uint32_t> PositionLineOffsets() const { return {PositionLineAt, PositionLineCount}; }
+    // What RecordOf leaves as it is where the block has none of it: a record
+    // made again for every block is cleared only there.
+    void ClearFacts() {
+        PositionSet = HasSerial = HasContainer = false;
+        X = Y = Facet = 0;
+        Serial = Container = 0;
+    }
     std::optional<uint64_t> SerialValue() const { return HasSerial ? std::optional<uint64_t>(Serial) : std::nullopt; }
     std::optional<uint64_t> ContainerValue() const {
         return HasContainer ? std::optional<uint64_t>(Container) : std::nullopt;
@@ -51,18 +60,21 @@ struct BlockRecord {
 
 // How a pass judges a block by its own lines, and what else it needs of it:
 // only the first pass of a run whose contents follow their holder needs the
-// serials, and its second pass has every verdict already.
+// serials, and its second pass has every verdict already, so it needs
+// neither the item code nor the place: only where the position lines are,
+// for what they leave to the objects after them.
 struct RecordJudge {
     const RunOptions& Options;
     JudgeLists Lists;
     uint64_t Generation = 0;
     bool FindSerials = true;
     bool Judge = true;
+    bool ReadPlace = true;
 };
 
 // The record of the plain block 'marks' describe (the next unread bytes of
 // 'reader'), or false when the general reader must read it (a position line
-// to convert, a long item code). 'lines' is the caller's own, for the
+// to convert). 'lines' is the caller's own, for the
 // property filter's reading. Inline: it runs once per block.
 [[gnu::always_inline]] inline bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks,
                                             const RecordJudge& judge, WorldObject& lines, BlockRecord& record) {
@@ -70,15 +82,15 @@ struct RecordJudge {
     const size_t start = reader.NextUnread();
     const std::string_view header = PlainHeader(reader, marks);
     record.Settings = IsSettingsHeader(header);
-    if (!record.Settings &&
-        !ReadPositionLinesWide(buffered, std::span<const size_t>(marks.PositionLines, marks.PositionCount),
-                               record.PositionSet, record.X, record.Y, record.Facet)) {
+    const std::span<const size_t> positionLines(marks.PositionLines, record.Settings ? 0 : marks.PositionCount);
+    if (!judge.ReadPlace) {
+        record.PositionLineCount = static_cast<uint8_t>(positionLines.size());
+        for (size_t i = 0; i < positionLines.size(); ++i) {
+            record.PositionLineAt[i] = static_cast<uint32_t>(positionLines[i] - start);
+        }
+    } else if (!ReadPositionLinesWide(buffered, positionLines, record.PositionSet, record.X, record.Y, record.Facet)) {
         return false;
     }
-    std::string_view code = ItemCodeOfWide(header);
-    if (code.size() > sizeof record.Code) return false;
-    if (!code.empty()) std::memcpy(record.Code, code.data(), code.size());
-    record.CodeSize = static_cast<uint8_t>(code.size());
     record.HeaderLength = static_cast<uint32_t>(header.size());
     if (!record.Settings && judge.FindSerials) {
         std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
@@ -92,7 +104,7 @@ struct RecordJudge {
     record.Lines = static_cast<uint32_t>(marks.Lines);
     record.JudgedBy = judge.Generation;
     if (!judge.Judge) return true;
-    ObjectFacts facts{code, record.X, record.Y, record.Facet, record.Settings, nullptr};
+    ObjectFacts facts{ItemCodeOfWide(header), record.X, record.Y, record.Facet, record.Settings, nullptr};
     if (NeedsLines(judge.Options)) {
         lines.SetBorrowed(buffered.substr(start, marks.End - start), header, true);
         facts.Lines = &lines;

@@ -135,9 +135,12 @@ private:
     template <class Pass>
     PlainStep PlainLoop(Pass& pass);
     template <class Pass>
+    [[gnu::always_inline]] inline const RecordJudge& JudgeAsNow(std::optional<RecordJudge>& judge,
+                                                                const Pass& pass) const;
+    template <class Pass>
     [[gnu::always_inline]] inline std::optional<PlainStep> AfterEvents(const Pass& pass, uint64_t& closings);
     template <class Pass>
-    [[gnu::always_inline]] inline const BlockRecord* RecordReadAhead(const Pass& pass, uint64_t& closings,
+    [[gnu::always_inline]] inline const BlockRecord* RecordReadAhead(Pass& pass, uint64_t& closings,
                                                                      std::optional<PlainStep>& stop);
     bool RunFilesStill(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;
     // The steps per block of that loop (FilterRunRecords.h).
@@ -149,19 +152,21 @@ private:
                                                                                    const PlainBlockMarks* marks);
     template <bool kCounting, bool kWriting>
     [[gnu::always_inline]] inline std::optional<PlainStep> UseWrittenBlock(const RunOptions& options,
+                                                                           const JudgeLists& lists,
                                                                            const ContentsIndex* index,
                                                                            const BlockRecord& record,
                                                                            std::string_view bytes, LineWriter* output,
                                                                            LineWriter* removed, RunCounts& counts,
                                                                            uint32_t& ordinal);
-    [[gnu::always_inline]] inline bool JudgeRecord(const RunOptions& options, const BlockRecord& record,
-                                                   std::string_view bytes, ObjectPlace& place);
+    [[gnu::always_inline]] inline bool JudgeRecord(const RunOptions& options, const JudgeLists& lists,
+                                                   const BlockRecord& record, std::string_view bytes,
+                                                   ObjectPlace& place);
     template <bool kKeepPlaces>
     [[gnu::always_inline]] inline void AddRecord(const RunOptions& options, ContentsIndex& index,
                                                  const BlockRecord& record, std::string_view bytes);
     [[gnu::always_inline]] inline void CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal,
-                                                       std::string_view header, std::string_view code,
-                                                       const ObjectPlace& place, bool remove);
+                                                       std::string_view header, const ObjectPlace& place,
+                                                       bool remove);
     [[gnu::always_inline]] inline Flow WritePlainBlock(LineWriter* to, std::string_view bytes);
     // The pass that writes, read ahead where the input allows (FilterRunAhead.cpp).
     RunOutcome WritingPass(const RunOptions& options, const ContentsIndex* index, RunCounts& counts);

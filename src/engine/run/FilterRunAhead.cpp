@@ -27,7 +27,7 @@ bool FilterRun::StartReadingAhead(const RunOptions& options, ParseAhead& ahead, 
     AheadJudge judge{options, lists_, lists.FacetNumber};
     judge.Generation = engine_.Filters.Generation();
     judge.FindSerials = pass == AheadPass::Index;
-    judge.Judge = pass != AheadPass::Decided;
+    judge.Judge = judge.ReadPlace = pass != AheadPass::Decided;
     ahead.SetWhileWaiting([this] {
         host_.PumpEventsWhileWaiting();
         return abandoned_ || HaltRequested;

@@ -10,6 +10,7 @@
 // index (IndexPass); the pass that writes judges it, or takes the index's
 // verdict, and writes it (WritePass).
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -39,7 +40,10 @@ struct FilterRun::IndexPass {
     // pass's own input is still the same, nothing changed for it.
     bool FilesStill() const { return Run.engine_.Files.ReaderOf(FileNumber()) == Input; }
     void BeforeGeneralRead() {}
-    [[gnu::always_inline]] std::optional<PlainStep> Use(const BlockRecord& record, std::string_view bytes) {
+    void HandOverPositionLines() {}
+    void ForgetPositionLines() {}
+    [[gnu::always_inline]] std::optional<PlainStep> Use(const BlockRecord& record, std::string_view bytes,
+                                                        const JudgeLists&) {
         Run.AddRecord<kKeepPlaces>(Options, Index, record, bytes);
         return std::nullopt;
     }
@@ -65,6 +69,13 @@ struct FilterRun::WritePass {
     LineWriter* Output = nullptr;
     LineWriter* Removed = nullptr;
     uint32_t Ordinal = 0;
+    // The position lines of decided objects matter only to the objects after
+    // the pass: only the last positioned block's are kept, as a view into
+    // the input's buffer, and handed to the reader before that buffer can
+    // move (see PlainLoop). Events that closed the input took it with them.
+    std::string_view LastPositioned{};
+    uint32_t LastPositionLineAt[kMaxPlainPositionLines] = {};
+    uint8_t LastPositionLineCount = 0;
 
     int32_t FileNumber() const { return Run.inputFileNumber_; }
     AheadPass Kind() const { return Index ? AheadPass::Decided : AheadPass::OwnLines; }
@@ -82,8 +93,22 @@ struct FilterRun::WritePass {
     // A report needs the item code, which an object decided ahead is read
     // without.
     void BeforeGeneralRead() { Run.reader_.SetDecidedAhead(Index && Ordinal < Index->ObjectCount() && !kCounting); }
-    [[gnu::always_inline]] std::optional<PlainStep> Use(const BlockRecord& record, std::string_view bytes) {
-        return Run.UseWrittenBlock<kCounting, kWriting>(Options, Index, record, bytes, Output, Removed, Counts, Ordinal);
+    void HandOverPositionLines() {
+        Run.reader_.DeferPositionLines(LastPositioned, {LastPositionLineAt, LastPositionLineCount});
+        LastPositionLineCount = 0;
+    }
+    void ForgetPositionLines() { LastPositionLineCount = 0; }
+    [[gnu::always_inline]] std::optional<PlainStep> Use(const BlockRecord& record, std::string_view bytes,
+                                                        const JudgeLists& lists) {
+        // As the first pass found: lines that set nothing (one piece) leave
+        // the position where an earlier block put it.
+        if (Index && record.PositionLineCount != 0 && Index->HadPosition(Ordinal)) {
+            LastPositioned = bytes;
+            LastPositionLineCount = record.PositionLineCount;
+            std::copy_n(record.PositionLineAt, record.PositionLineCount, LastPositionLineAt);
+        }
+        return Run.UseWrittenBlock<kCounting, kWriting>(Options, lists, Index, record, bytes, Output, Removed, Counts,
+                                                        Ordinal);
     }
     Flow UseGeneral() { return Run.TakeGeneralObject(Options, Index, Counts, Ordinal); }
     RunOutcome AtEnd() {
@@ -132,6 +157,13 @@ FilterRun::PlainStep FilterRun::PlainLoop(Pass& pass) {
     // Filled anew for every block the scan here finds: made once, not per block.
     PlainBlockMarks marks;
     BlockRecord made;
+    std::optional<RecordJudge> judge;
+    // However the loop ends, the position lines kept go to the reader, unless
+    // events took the input's buffer.
+    struct HandOverAtEnd {
+        Pass& pass;
+        ~HandOverAtEnd() { pass.HandOverPositionLines(); }
+    } handOver{pass};
     for (;;) {
         pass.BeforeObject();
         if (abandoned_) return PlainStep::Abandoned;
@@ -139,16 +171,36 @@ FilterRun::PlainStep FilterRun::PlainLoop(Pass& pass) {
         std::optional<PlainStep> stop;
         const BlockRecord* record = pass.Ahead ? RecordReadAhead(pass, closings, stop) : nullptr;
         if (stop) return *stop;
-        if (!record && !(record = MakeRecord(*pass.Input, marks, JudgeNow(pass.Options, pass.Kind()), made))) {
-            return PlainStep::General;
-        }
+        const RecordJudge& now = JudgeAsNow(judge, pass);
+        if (!record && !(record = MakeRecord(*pass.Input, marks, now, made))) return PlainStep::General;
         if (HaltRequested) return PlainStep::Halted;
         host_.PumpEvents();
-        if (std::optional<PlainStep> stop = AfterEvents(pass, closings)) return *stop;
+        if (std::optional<PlainStep> stop = AfterEvents(pass, closings)) {
+            pass.ForgetPositionLines();
+            return *stop;
+        }
+        if (record != &made && !pass.Input->Holds(record->Length)) pass.HandOverPositionLines();
         const auto bytes = TakeRecordedBytes(*pass.Input, *record, record == &made ? &marks : nullptr);
         if (!bytes) return PlainStep::General;
-        if (std::optional<PlainStep> stop = pass.Use(*record, *bytes)) return *stop;
+        // A list the events loaded judges the block by itself (see
+        // BlockRecord::JudgedBy); the facet number is set only before a run.
+        if (std::optional<PlainStep> stop = pass.Use(*record, *bytes, now.Lists)) {
+            // A write that failed ends the run, as it always ended it.
+            pass.ForgetPositionLines();
+            return *stop;
+        }
     }
+}
+
+// The lists as they are now, taken again only when a list was loaded (or
+// the facet number set) since.
+template <class Pass>
+const RecordJudge& FilterRun::JudgeAsNow(std::optional<RecordJudge>& judge, const Pass& pass) const {
+    const FilterTables& tables = engine_.Filters;
+    if (!judge || judge->Generation != tables.Generation() || judge->Lists.FacetNumber != tables.FacetNumber) {
+        judge.emplace(JudgeNow(pass.Options, pass.Kind()));
+    }
+    return *judge;
 }
 
 // What the events did may end the loop.
@@ -172,11 +224,14 @@ std::optional<FilterRun::PlainStep> FilterRun::AfterEvents(const Pass& pass, uin
 // The record a worker read ahead at the next block, or none; events may run
 // while it waits, and 'stop' is set when what they did ends the loop.
 template <class Pass>
-const BlockRecord* FilterRun::RecordReadAhead(const Pass& pass, uint64_t& closings, std::optional<PlainStep>& stop) {
+const BlockRecord* FilterRun::RecordReadAhead(Pass& pass, uint64_t& closings, std::optional<PlainStep>& stop) {
     const BlockRecord* record = pass.Ahead->At(pass.Input->NextUnreadOffset());
     if (pass.Ahead->EventsRanWhileWaiting()) {
         stop = AfterEvents(pass, closings);
-        if (stop) return nullptr;
+        if (stop) {
+            pass.ForgetPositionLines();
+            return nullptr;
+        }
     }
     // A failed worker is reported by the loop around.
     if (record == nullptr && pass.Ahead->WorkersFailed()) stop = PlainStep::General;

@@ -17,7 +17,8 @@ namespace scrubwell {
 // The lists as they are now. Taken per block: a list loaded in the event
 // pump judges from the next block on.
 RecordJudge FilterRun::JudgeNow(const RunOptions& options, AheadPass pass) const {
-    return {options, Lists(), engine_.Filters.Generation(), pass == AheadPass::Index, pass != AheadPass::Decided};
+    const bool decided = pass == AheadPass::Decided;
+    return {options, Lists(), engine_.Filters.Generation(), pass == AheadPass::Index, !decided, !decided};
 }
 
 const WorldObject* FilterRun::PlainLines(std::string_view bytes, std::string_view header) {
@@ -31,7 +32,7 @@ const WorldObject* FilterRun::PlainLines(std::string_view bytes, std::string_vie
 const BlockRecord* FilterRun::MakeRecord(LineReader& input, PlainBlockMarks& marks, const RecordJudge& judge,
                                          BlockRecord& made) {
     if (!input.PeekPlainBlock(marks, judge.FindSerials)) return nullptr;
-    made = BlockRecord{};
+    made.ClearFacts();
     made.Offset = input.NextUnreadOffset();
     return RecordOf(input, marks, judge, plainObject_, made) ? &made : nullptr;
 }
@@ -57,7 +58,8 @@ std::optional<std::string_view> FilterRun::TakeRecordedBytes(LineReader& input, 
 // A block of the pass that writes: judged (or its first-pass verdict
 // taken), counted and written.
 template <bool kCounting, bool kWriting>
-std::optional<FilterRun::PlainStep> FilterRun::UseWrittenBlock(const RunOptions& options, const ContentsIndex* index,
+std::optional<FilterRun::PlainStep> FilterRun::UseWrittenBlock(const RunOptions& options, const JudgeLists& lists,
+                                                               const ContentsIndex* index,
                                                                const BlockRecord& record, std::string_view bytes,
                                                                LineWriter* output, LineWriter* removed,
                                                                RunCounts& counts, uint32_t& ordinal) {
@@ -65,15 +67,13 @@ std::optional<FilterRun::PlainStep> FilterRun::UseWrittenBlock(const RunOptions&
     ObjectPlace place;
     bool remove;
     if (index) {
-        if (record.PositionSet) reader_.TakePlainPosition(true, record.X, record.Y, record.Facet);
         remove = index->Removed(ordinal);
         if (index->WentWithHolder(ordinal)) ++counts.WentWithHolder;
     } else {
-        remove = JudgeRecord(options, record, bytes, place);
+        remove = JudgeRecord(options, lists, record, bytes, place);
     }
     if constexpr (kCounting) {
-        CountPlainBlock(index, index != nullptr, ordinal, bytes.substr(0, record.HeaderLength), record.ItemCode(),
-                        place, remove);
+        CountPlainBlock(index, index != nullptr, ordinal, bytes.substr(0, record.HeaderLength), place, remove);
     }
     ++ordinal;
     if (remove) ++counts.Removed;
@@ -86,8 +86,8 @@ std::optional<FilterRun::PlainStep> FilterRun::UseWrittenBlock(const RunOptions&
 
 // An own-lines judgement from the record's verdicts; the reader's position
 // moves as the block says, and 'place' is where the object stands.
-bool FilterRun::JudgeRecord(const RunOptions& options, const BlockRecord& record, std::string_view bytes,
-                            ObjectPlace& place) {
+bool FilterRun::JudgeRecord(const RunOptions& options, const JudgeLists& lists, const BlockRecord& record,
+                            std::string_view bytes, ObjectPlace& place) {
     if (record.Settings) {
         reader_.TakePlainPosition(false, 0, 0, 0);
         return false;
@@ -95,16 +95,17 @@ bool FilterRun::JudgeRecord(const RunOptions& options, const BlockRecord& record
     reader_.TakePlainPosition(record.PositionSet, record.X, record.Y, record.Facet);
     const WorldObject& working = reader_.Working();
     place = {working.X, working.Y, working.Facet};
-    ObjectFacts facts{record.ItemCode(), place.X, place.Y, place.Facet, false, nullptr};
+    ObjectFacts facts{{}, place.X, place.Y, place.Facet, false, nullptr};
     // A list loaded since the record was made judges from here on.
     if (engine_.Filters.Generation() != record.JudgedBy) {
-        if (NeedsLines(options)) facts.Lines = PlainLines(bytes, bytes.substr(0, record.HeaderLength));
+        const std::string_view header = bytes.substr(0, record.HeaderLength);
+        facts.ItemCode = ItemCodeOfWide(header);
+        if (NeedsLines(options)) facts.Lines = PlainLines(bytes, header);
         return SelectsForRemoval(options, facts);
     }
     OwnVerdicts verdicts = record.Verdicts;
     if (!record.PositionSet) {
         // It stands where an earlier block left the position.
-        const JudgeLists lists = Lists();
         verdicts.PlaceSelected = PlaceSelects(options, lists, facts);
         verdicts.FacetSelected = FacetSelects(options, lists, facts);
     }
@@ -120,16 +121,14 @@ FilterRun::Flow FilterRun::WritePlainBlock(LineWriter* to, std::string_view byte
     return Flow::Continue;
 }
 
-// 'code' is the one the judgement read; a decided object was judged
-// without it.
 void FilterRun::CountPlainBlock(const ContentsIndex* index, bool decided, uint32_t ordinal, std::string_view header,
-                                std::string_view code, const ObjectPlace& place, bool remove) {
+                                const ObjectPlace& place, bool remove) {
     // A settings block is no object of the world: the report leaves it out.
     if (IsSettingsHeader(header)) {
         tally_.CountSettingsBlock();
         return;
     }
-    if (decided) code = ItemCodeOfWide(header);
+    const std::string_view code = ItemCodeOfWide(header);
     const ObjectPlace at = CountedAt(index, decided, ordinal, place);
     tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && index->WentWithHolder(ordinal));
 }
@@ -144,8 +143,9 @@ void FilterRun::AddRecord(const RunOptions& options, ContentsIndex& index, const
     OwnVerdicts verdicts = record.Verdicts;
     // A list loaded since the record was made judges from here on.
     if (engine_.Filters.Generation() != record.JudgedBy) {
-        ObjectFacts facts{record.ItemCode(), working.X, working.Y, working.Facet, record.Settings, nullptr};
-        if (NeedsLines(options)) facts.Lines = PlainLines(bytes, bytes.substr(0, record.HeaderLength));
+        const std::string_view header = bytes.substr(0, record.HeaderLength);
+        ObjectFacts facts{ItemCodeOfWide(header), working.X, working.Y, working.Facet, record.Settings, nullptr};
+        if (NeedsLines(options)) facts.Lines = PlainLines(bytes, header);
         verdicts = VerdictsOn(options, facts);
     }
     index.Add(record.SerialValue(), record.ContainerValue(), verdicts);

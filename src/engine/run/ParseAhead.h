@@ -44,7 +44,10 @@ struct AheadJudge {
     uint64_t Generation = 0;
     bool FindSerials = true;
     bool Judge = true;
-    RecordJudge View() const { return {Options, Lists.View(FacetNumber), Generation, FindSerials, Judge}; }
+    bool ReadPlace = true;
+    RecordJudge View() const {
+        return {Options, Lists.View(FacetNumber), Generation, FindSerials, Judge, ReadPlace};
+    }
 };
 
 class ParseAhead {

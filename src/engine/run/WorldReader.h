@@ -63,6 +63,11 @@ public:
     // read, except for what they leave for the objects after them, which is
     // kept aside until SettlePosition.
     void SetDecidedAhead(bool decidedAhead) { decidedAhead_ = decidedAhead; }
+    // The position lines of a plain block decided ahead, at those offsets in
+    // 'bytes', kept aside as ReadNext keeps them.
+    void DeferPositionLines(std::string_view bytes, std::span<const uint32_t> offsets) {
+        for (uint32_t offset : offsets) DeferPositionLine(bytes, offset);
+    }
     // Brings the inherited position up to date after reads decided ahead; due
     // before the position is looked at, and whenever the pass ends.
     void SettlePosition();
