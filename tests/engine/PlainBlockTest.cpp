@@ -114,8 +114,8 @@ public:
     // At pump 'actAtPump' the run halts, or, with 'closeAFile', a file of
     // the program is opened and closed as a list load does.
     // How a run reads: everything through the general reader, plain blocks
-    // by their own scan, and that with the first pass read ahead on threads
-    // in slices small enough that blocks run over their ends.
+    // by their own scan, and that with each pass read ahead on threads in
+    // slices small enough that blocks run over their ends.
     enum class Way { General, Plain, PlainReadAhead };
 
     RunSeen RunWith(const std::string& world, const RunOptions& options, Way way, int actAtPump = 0) {
@@ -183,9 +183,7 @@ public:
             ExpectSame(plain, general, "plain");
             if (actAtPump == 0 || closeAFile) {
                 EXPECT_GT(plain.PlainBlocks, 20) << "the ordinary blocks took the plain scan";
-                if (options.ContentsFollow) {
-                    EXPECT_GT(readAhead.ReadAhead, 20) << "threads read the first pass ahead";
-                }
+                EXPECT_GT(readAhead.ReadAhead, 20) << "threads read ahead";
             } else if (actAtPump > 2) {
                 EXPECT_GT(plain.PlainBlocks, 0) << "the ordinary blocks took the plain scan";
             }
