@@ -199,25 +199,45 @@ INSTANTIATE_TEST_SUITE_P(Events, ReadAheadWaitTest,
                              return std::string(std::get<0>(info.param).Label) + std::get<1>(info.param).Label;
                          });
 
+struct LoadCase {
+    const char* Label;
+    bool WhileWaiting;  // else at the first pump, before the block whose record the run holds
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.Label; }
+
+class ReadAheadListLoadTest : public ReadAheadThreadsTest, public ::testing::WithParamInterface<LoadCase> {};
+
 // The property filter needs the lines, which a record has not: a list
-// loaded while the run waits judges the blocks after it from their lines,
-// as if it had been there from the start.
-TEST_F(ReadAheadThreadsTest, ListLoadedWhileWaitingJudgesTheBlocksAfterIt) {
+// loaded while the run waits, or after it took a block's record and before
+// it used the block up, judges the blocks after it from their lines, as if
+// it had been there from the start.
+TEST_P(ReadAheadListLoadTest, ListLoadedInTheFirstPassJudgesTheBlocksAfterIt) {
     const RunOptions options{.UseProperties = true, .PropertiesEqual = true, .ContentsFollow = true};
     engine.Filters.MutablePropertyList()[0] = {"Plain", "COLOR=0"};
-    HoldFirstSliceUntilEventsRan();
-    host.OnWaitingPump = [&] {
+    auto load = [&] {
         if (eventsRan_.load()) return;
         engine.Filters.MutablePropertyList()[0] = {"Dyed", "COLOR=1"};
         EventsRan();
     };
+    if (GetParam().WhileWaiting) {
+        HoldFirstSliceUntilEventsRan();
+        host.OnWaitingPump = load;
+    } else {
+        host.OnPump = load;
+    }
     ASSERT_EQ(run.RunFilter(options, inputPath, outputPath), RunOutcome::Completed);
     ASSERT_FALSE(heldTooLong_.load());
+    ASSERT_GT(run.BlocksReadAhead(), 0);
     const std::string output = Output();
     EXPECT_EQ(output, OutputReadAlone(options));
     EXPECT_NE(output.find("COLOR=0\r\n"), std::string::npos);
     EXPECT_EQ(output.find("COLOR=1\r\n"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, ReadAheadListLoadTest,
+                         ::testing::Values(LoadCase{"WhileWaiting", true}, LoadCase{"AtThePumpBeforeABlock", false}),
+                         [](const auto& info) { return std::string(info.param.Label); });
 
 struct ThrowCase {
     const char* Label;
