@@ -3,11 +3,12 @@
 // writes the removed objects to a file of their own. Beyond the sanitizers,
 // every run must end in the state the run promises: no file left open,
 // nothing counted, not running. Each input runs twice, with plain blocks
-// taken by their own scan (and the first pass read ahead on two threads) and
-// with everything through the general reader: the outputs, the status lines
-// and the position left behind must agree. The first keeps a report, whose
-// totals must be the run's counts; a dry run of the same input must judge
-// as that run did, with the same report and status lines, and write nothing.
+// taken by their own scan (and, unless the input says not to, each pass read
+// ahead on two threads) and with everything through the general reader: the
+// outputs, the status lines and the position left behind must agree. The
+// first keeps a report, whose totals must be the run's counts; a dry run of
+// the same input must judge as that run did, with the same report and status
+// lines, and write nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -82,7 +83,8 @@ void FillFilters(FilterTables& filters) {
 // Of the first byte, bits 0-2: the senses; bits 3-5 switch a filter off (so
 // 0 runs all three); bit 6: halt during the run; bit 7: contents follow their
 // holder. Of the second, bit 0 switches the property filter on, bit 1 is its
-// sense.
+// sense; bit 2 leaves the plain scan without threads reading ahead (see
+// ReadsAhead).
 RunOptions OptionsFrom(uint8_t choice, uint8_t more) {
     RunOptions options;
     options.ItemsEqual = (choice & 0x01) != 0;
@@ -99,6 +101,11 @@ RunOptions OptionsFrom(uint8_t choice, uint8_t more) {
     options.ContentsFollow = (choice & 0x80) != 0;
     return options;
 }
+
+// With threads reading ahead, the pass that writes takes nearly every plain
+// block from their records: the plain scan's own loop, which standard input
+// and machines of few processors run, is compared only without them.
+bool ReadsAhead(uint8_t more) { return (more & 0x04) == 0; }
 
 std::string ContentOf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -158,7 +165,7 @@ RunSeen RunOnce(uint8_t choice, uint8_t more, const std::string& inputPath, cons
     run.SetPlainBlocks(plainBlocks);
     run.SetReport(report, detail);
     // Slices of a few hundred bytes, so that blocks often run over their ends.
-    run.SetParseAhead(plainBlocks ? 2 : 0, 64 + uint64_t{choice} * 7);
+    run.SetParseAhead(plainBlocks && ReadsAhead(more) ? 2 : 0, 64 + uint64_t{choice} * 7);
     if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);
 
     const RunOptions options = OptionsFrom(choice, more);

@@ -75,8 +75,8 @@ TEST_P(ExitDuringRunTest, ExitAtAnyPumpEndsTheRunWithoutTouchingClosedFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPasses, ExitDuringRunTest,
-                         ::testing::Values(ExitCase{"OwnLines", false, 0}, ExitCase{"Follow", true, 0},
-                                           ExitCase{"FollowReadingAhead", true, 2}),
+                         ::testing::Values(ExitCase{"OwnLines", false, 0}, ExitCase{"OwnLinesReadingAhead", false, 2},
+                                           ExitCase{"Follow", true, 0}, ExitCase{"FollowReadingAhead", true, 2}),
                          [](const auto& info) { return std::string(info.param.Label); });
 
 }  // namespace

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "EngineFixtures.h"
@@ -112,7 +117,23 @@ protected:
         RunOptions options{.UseItems = true, .ItemsEqual = true, .ContentsFollow = c.At != When::OnlyPass};
         RunOutcome outcome = run.RunFilter(options, input, output);
         EXPECT_TRUE(changed);
+        if (workers != 0) {
+            EXPECT_GT(run.BlocksReadAhead(), 0) << "no thread read ahead";
+        }
         return outcome;
+    }
+
+    void ExpectFailedAsChanged(RunOutcome outcome) const {
+        EXPECT_EQ(outcome, RunOutcome::Failed);
+        ASSERT_EQ(host.Status.size(), 4u);
+        EXPECT_EQ(host.Status[0], "Processing file...");
+        EXPECT_EQ(host.Status[1], "Oops description: The input changed while it was read: " + input);
+        EXPECT_EQ(host.Status[2], "Oops number: 77");
+        EXPECT_EQ(host.Status[3], "Error in filter engine.  Pffft....");
+        EXPECT_EQ(ReadBytes(output), previous);
+        EXPECT_EQ(PartialFilesIn(dir.Path()), std::vector<std::string>{});
+        EXPECT_FALSE(AnyFileOpen(engine.Files));
+        EXPECT_TRUE(host.Idle);
     }
 
     TempDir dir;
@@ -129,16 +150,7 @@ TEST_P(InputChangeTest, FailsAndLeavesThePreviousOutput) {
     const ChangeCase& c = GetParam();
     const RunOutcome outcome = RunChanging(c, c.ReadAheadWorkers);
     if (::testing::Test::IsSkipped()) return;
-    EXPECT_EQ(outcome, RunOutcome::Failed);
-    ASSERT_EQ(host.Status.size(), 4u);
-    EXPECT_EQ(host.Status[0], "Processing file...");
-    EXPECT_EQ(host.Status[1], "Oops description: The input changed while it was read: " + input);
-    EXPECT_EQ(host.Status[2], "Oops number: 77");
-    EXPECT_EQ(host.Status[3], "Error in filter engine.  Pffft....");
-    EXPECT_EQ(ReadBytes(output), previous);
-    EXPECT_EQ(PartialFilesIn(dir.Path()), std::vector<std::string>{});
-    EXPECT_FALSE(AnyFileOpen(engine.Files));
-    EXPECT_TRUE(host.Idle);
+    ExpectFailedAsChanged(outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,18 +165,77 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"CutShortBetweenThePasses", When::SecondPass, CutInHalf},
         ChangeCase{"CutShortDuringTheOnlyPass", When::OnlyPass, CutInHalf},
         ChangeCase{"AppendedBetweenThePasses", When::SecondPass, Append},
-        ChangeCase{"AppendedDuringTheOnlyPass", When::OnlyPass, Append}),
+        ChangeCase{"AppendedDuringTheOnlyPass", When::OnlyPass, Append},
+        // The pass that writes takes its blocks where the records that
+        // threads read say they are.
+        ChangeCase{"RewrittenInPlaceDuringTheOnlyPassWhileReadAhead", When::OnlyPass, RewriteInPlace, 3},
+        ChangeCase{"RewrittenInPlaceBetweenThePassesWhileReadAhead", When::SecondPass, RewriteInPlace, 3},
+        ChangeCase{"CutShortDuringTheOnlyPassWhileReadAhead", When::OnlyPass, CutInHalf, 3},
+        ChangeCase{"CutShortBetweenThePassesWhileReadAhead", When::SecondPass, CutInHalf, 3},
+        ChangeCase{"AppendedDuringTheOnlyPassWhileReadAhead", When::OnlyPass, Append, 3},
+        ChangeCase{"AppendedBetweenThePassesWhileReadAhead", When::SecondPass, Append, 3}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
 
-// Once both passes hold the file, a new file under its name is not what they
-// read: the run completes on the file it opened.
-TEST_F(InputChangeTest, ReplacedByRenameBetweenThePassesStillGivesTheOpenedFilesOutput) {
-    const ChangeCase c{"ReplacedByRenameBetweenThePasses", When::SecondPass, RenameOver};
-    const RunOutcome outcome = RunChanging(c, 0);
+// Past the bytes the run's thread has buffered, only the records say where
+// the blocks are: cut short there after a thread read them, the file fails
+// the run as any cut does. One thread reads the slices in turn; before the
+// slice after next it waits for the run's thread to stand in the slice that
+// holds the buffer's end, and cuts the file behind that end.
+TEST_F(InputChangeTest, CutShortBehindTheRunsBufferAfterAThreadReadIt) {
+    constexpr size_t kRunBufferBytes = size_t{1} << 20;  // what the run's thread reads at a time
+    constexpr uint64_t kSliceBytes = 4096;
+    const std::string world = World("i_gold", 10000);
+    WriteBytes(input, world);
+    WriteBytes(output, previous);
+    SetItems(engine.Filters, {{"Gold", "i_gold"}});
+    run.SetParseAhead(1, kSliceBytes);
+    const size_t firstBlock = world.find('[');
+    const uint64_t bufferEndSlice = (kRunBufferBytes - 1 - firstBlock) / kSliceBytes;
+    const size_t bufferEndSliceStart = firstBlock + bufferEndSlice * kSliceBytes;
+    // The objects before the first block that starts in that slice.
+    const auto objectsBefore = std::count(world.data(), world.data() + bufferEndSliceStart, '[');
+    std::atomic<bool> standing{false};
+    std::atomic<bool> cut{false};
+    auto waitFor = [](const std::atomic<bool>& flag) {
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!flag.load() && std::chrono::steady_clock::now() < giveUpAt) std::this_thread::yield();
+    };
+    run.SetParseAheadSliceHook([&](uint64_t slice) {
+        if (slice != bufferEndSlice + 2) return;
+        waitFor(standing);
+        std::filesystem::resize_file(PathOf(input), kRunBufferBytes + 100);
+        cut.store(true);
+    });
+    host.OnPump = [&] {
+        if (run.ProcessedCount != objectsBefore) return;
+        standing.store(true);
+        waitFor(cut);
+    };
+    const RunOutcome outcome = run.RunFilter({.UseItems = true, .ItemsEqual = true}, input, output);
+    EXPECT_TRUE(standing.load());
+    EXPECT_TRUE(cut.load());
+    ExpectFailedAsChanged(outcome);
+}
+
+class InputRenameTest : public InputChangeTest {};
+
+// Once the pass that writes holds the file, a new file under its name is not
+// what it reads, nor what the threads reading ahead of it read: the run
+// completes on the file it opened.
+TEST_P(InputRenameTest, ReplacedByRenameStillGivesTheOpenedFilesOutput) {
+    const RunOutcome outcome = RunChanging(GetParam(), GetParam().ReadAheadWorkers);
     if (::testing::Test::IsSkipped()) return;
     EXPECT_EQ(outcome, RunOutcome::Completed);
     EXPECT_EQ(ReadBytes(output), CrLfLines({"// saved", "", "[EOF]"}));
+    EXPECT_FALSE(AnyFileOpen(engine.Files));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Renames, InputRenameTest,
+    ::testing::Values(ChangeCase{"ReplacedByRenameBetweenThePasses", When::SecondPass, RenameOver},
+                      ChangeCase{"ReplacedByRenameBetweenThePassesWhileReadAhead", When::SecondPass, RenameOver, 3},
+                      ChangeCase{"ReplacedByRenameDuringTheOnlyPassWhileReadAhead", When::OnlyPass, RenameOver, 3}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace scrubwell

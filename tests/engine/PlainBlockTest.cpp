@@ -111,12 +111,14 @@ struct RunSeen {
 // Runs a world both ways, in a folder of its own.
 class BothWays {
 public:
-    // At pump 'actAtPump' the run halts, or, with 'closeAFile', a file of
-    // the program is opened and closed as a list load does.
     // How a run reads: everything through the general reader, plain blocks
-    // by their own scan, and that with the first pass read ahead on threads
-    // in slices small enough that blocks run over their ends.
+    // by their own scan, and that with each pass read ahead on threads in
+    // slices small enough that blocks run over their ends.
     enum class Way { General, Plain, PlainReadAhead };
+    // What comes at pump 'actAtPump': a halt; a file of the program opened
+    // and closed, as a list load does; or the load itself, which gives every
+    // list a new generation.
+    enum class Act { Halt, CloseAFile, LoadList };
 
     RunSeen RunWith(const std::string& world, const RunOptions& options, Way way, int actAtPump = 0) {
         WriteBytes(inputPath, world);
@@ -132,13 +134,16 @@ public:
         run.SetParseAhead(way == Way::PlainReadAhead ? 3 : 0, SliceBytes);
         host.OnPump = [&] {
             if (host.Pumps != actAtPump) return;
-            if (!closeAFile) {
-                run.HaltRequested = true;
-                return;
+            switch (act) {
+                case Act::Halt: run.HaltRequested = true; break;
+                case Act::CloseAFile: {
+                    Result<int32_t> other = engine.Files.OpenForRead(inputPath);
+                    ASSERT_TRUE(other.ok());
+                    EXPECT_FALSE(engine.Files.Close(other.value()));
+                    break;
+                }
+                case Act::LoadList: LoadOtherLists(engine.Filters); break;
             }
-            Result<int32_t> other = engine.Files.OpenForRead(inputPath);
-            ASSERT_TRUE(other.ok());
-            EXPECT_FALSE(engine.Files.Close(other.value()));
         };
         RunOutcome outcome = run.RunFilter(options, inputPath, outputPath, removedPath);
         const WorldObject& working = run.Reader().Working();
@@ -164,7 +169,9 @@ public:
              .ContentsFollow = true},
         };
         std::vector<RunOptions> cases(std::begin(optionsCases), std::end(optionsCases));
-        if (actAtPump == 0) cases.insert(cases.end(), std::begin(propertyCases), std::end(propertyCases));
+        if (actAtPump == 0 || act == Act::LoadList) {
+            cases.insert(cases.end(), std::begin(propertyCases), std::end(propertyCases));
+        }
         for (const RunOptions& options : cases) {
             SCOPED_TRACE(::testing::Message() << "contents follow " << options.ContentsFollow << ", items "
                                               << options.UseItems << ", rectangles " << options.UseRectangles
@@ -181,11 +188,9 @@ public:
             }
             RunSeen plain = RunWith(world, options, Way::Plain, actAtPump);
             ExpectSame(plain, general, "plain");
-            if (actAtPump == 0 || closeAFile) {
+            if (actAtPump == 0 || act != Act::Halt) {
                 EXPECT_GT(plain.PlainBlocks, 20) << "the ordinary blocks took the plain scan";
-                if (options.ContentsFollow) {
-                    EXPECT_GT(readAhead.ReadAhead, 20) << "threads read the first pass ahead";
-                }
+                EXPECT_GT(readAhead.ReadAhead, 20) << "threads read ahead";
             } else if (actAtPump > 2) {
                 EXPECT_GT(plain.PlainBlocks, 0) << "the ordinary blocks took the plain scan";
             }
@@ -203,7 +208,16 @@ public:
         EXPECT_EQ(seen.Facet, general.Facet);
     }
 
-    bool closeAFile = false;
+    // Lists that judge the ordinary blocks, and those after the last
+    // position line, otherwise than those RunWith starts with.
+    static void LoadOtherLists(FilterTables& filters) {
+        SetItems(filters, {{"Torch", "i_torch"}, {"Shirt", "i_shirt"}});
+        SetRectangles(filters, {{"West", 0, 0, 150, 400}});
+        filters.MutablePropertyList()[0] = {"Worn", "LAYER=5"};
+        filters.MutablePropertyList()[1] = {"Man", "NAME=a man"};
+    }
+
+    Act act = Act::Halt;
     std::vector<uint64_t> SliceSizes{300, 700, 1900};
     uint64_t SliceBytes = 700;
 
@@ -273,6 +287,14 @@ TEST_P(PlainBlockHaltTest, HaltAfterEachObjectGivesWhatTheGeneralReaderGives) {
 
 INSTANTIATE_TEST_SUITE_P(EachObject, PlainBlockHaltTest, ::testing::ValuesIn(PumpRanges(40, 2)), PumpRangeName);
 
+// Ordinary blocks, then objects without a position line, which stand where
+// the last position line left the position.
+std::string WorldEndingWithoutPositions() {
+    std::string world = CrLfLines({"TITLE=world", ""}) + OrdinaryBlocks(0, 12);
+    for (int i = 0; i < 24; ++i) world += CrLfLines({"[WORLDITEM i_shirt]", "SERIAL=04000" + std::to_string(5000 + i), "LAYER=5", ""});
+    return world;
+}
+
 class PlainBlockListLoadTest : public ::testing::TestWithParam<PumpRange> {};
 
 // A list load opens and closes a file while the run goes on: the run's own
@@ -280,9 +302,8 @@ class PlainBlockListLoadTest : public ::testing::TestWithParam<PumpRange> {};
 // the last position line leaves when no object after it has one.
 TEST_P(PlainBlockListLoadTest, FileClosedDuringTheRunGivesWhatTheGeneralReaderGives) {
     BothWays test;
-    test.closeAFile = true;
-    std::string world = CrLfLines({"TITLE=world", ""}) + OrdinaryBlocks(0, 12);
-    for (int i = 0; i < 24; ++i) world += CrLfLines({"[WORLDITEM i_shirt]", "SERIAL=04000" + std::to_string(5000 + i), "LAYER=5", ""});
+    test.act = BothWays::Act::CloseAFile;
+    const std::string world = WorldEndingWithoutPositions();
     for (int pump = GetParam().First; pump <= GetParam().Last; ++pump) {
         SCOPED_TRACE(::testing::Message() << "file closed at pump " << pump);
         test.ExpectSameBothWays(world, pump);
@@ -290,6 +311,26 @@ TEST_P(PlainBlockListLoadTest, FileClosedDuringTheRunGivesWhatTheGeneralReaderGi
 }
 
 INSTANTIATE_TEST_SUITE_P(EachObject, PlainBlockListLoadTest, ::testing::ValuesIn(PumpRanges(80, 4)), PumpRangeName);
+
+class PlainBlockNewListTest : public ::testing::TestWithParam<PumpRange> {};
+
+// A list loaded during the run judges from the next object on, also where
+// threads judged the blocks ahead by the lists before: the property filter
+// from the block's lines, the rectangle and facet filters of an object
+// without a position line from the place the run's thread gives it. In the
+// second pass of a run whose contents follow their holder, the load is only
+// told to apply next time.
+TEST_P(PlainBlockNewListTest, ListLoadedDuringTheRunGivesWhatTheGeneralReaderGives) {
+    BothWays test;
+    test.act = BothWays::Act::LoadList;
+    const std::string world = WorldEndingWithoutPositions();
+    for (int pump = GetParam().First; pump <= GetParam().Last; ++pump) {
+        SCOPED_TRACE(::testing::Message() << "list loaded at pump " << pump);
+        test.ExpectSameBothWays(world, pump);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachObject, PlainBlockNewListTest, ::testing::ValuesIn(PumpRanges(40, 2)), PumpRangeName);
 
 // Refills of the input's buffer fall inside blocks of every kind: a world of
 // several buffers, ordinary blocks with every odd shape among them.

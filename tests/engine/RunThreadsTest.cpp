@@ -1,5 +1,5 @@
-// The run's own threads (reading the first pass ahead, writing the output)
-// when they are slow, fail, or cannot be started: the run's thread keeps the
+// The run's own threads (reading each pass ahead, writing the output) when
+// they are slow, fail, or cannot be started: the run's thread keeps the
 // window's events running while it waits for them, a thread's failure is the
 // run's failure, and a thread that cannot be started only means that the
 // run's thread does that work itself.
@@ -9,9 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <new>
+#include <ostream>
 #include <system_error>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -41,6 +43,33 @@ std::string NestedWorld() {
 
 constexpr RunOptions kFollowItems{.UseItems = true, .ItemsEqual = true, .ContentsFollow = true};
 
+// The passes that read ahead. The threads start their slices at 0 again in
+// each, so a slice's second reading falls in the second pass of a run whose
+// contents follow their holder.
+struct PassCase {
+    const char* Label;
+    RunOptions Options;
+    bool FirstPass;  // the pass that only reads (ReadingCount counts it)
+    int Reading;     // which reading of a slice falls in the pass
+};
+
+void PrintTo(const PassCase& c, std::ostream* out) { *out << c.Label; }
+
+const PassCase kPasses[] = {
+    {"FirstPass", kFollowItems, true, 1},
+    {"OnlyPass", kItemsEqual, false, 1},
+    {"SecondPass", kFollowItems, false, 2},
+};
+
+// What a run left: the same halt must leave the same with and without
+// threads reading ahead.
+struct RunSeen {
+    RunOutcome Outcome;
+    std::string Output;
+    std::vector<std::string> Status;
+    int32_t X, Y, Facet;
+};
+
 class ReadAheadThreadsTest : public RunFixture {
 protected:
     void SetUp() override {
@@ -49,23 +78,34 @@ protected:
         WriteBytes(inputPath, NestedWorld());
     }
 
-    // The output of the same run with no thread reading ahead.
-    std::string OutputReadAlone(const RunOptions& options) {
+    // The same run with no thread reading ahead, halted at pump 'haltAtPump'
+    // (0: not at all).
+    RunSeen ReadAlone(const RunOptions& options, int haltAtPump = 0) {
         EngineContext aloneEngine;
         aloneEngine.Filters = engine.Filters;
         RecordingHost aloneHost;
         FilterRun alone(aloneEngine, aloneHost);
         alone.SetParseAhead(0, 300);
+        aloneHost.OnPump = [&] {
+            if (aloneHost.Pumps == haltAtPump) alone.HaltRequested = true;
+        };
         const std::string path = dir.File("alone.scp");
-        EXPECT_EQ(alone.RunFilter(options, inputPath, path), RunOutcome::Completed);
-        return ReadBytes(path);
+        const RunOutcome outcome = alone.RunFilter(options, inputPath, path);
+        const WorldObject& working = alone.Reader().Working();
+        return {outcome, ReadBytes(path), aloneHost.Status, working.X, working.Y, working.Facet};
+    }
+    std::string OutputReadAlone(const RunOptions& options) {
+        RunSeen alone = ReadAlone(options);
+        EXPECT_EQ(alone.Outcome, RunOutcome::Completed);
+        return alone.Output;
     }
 
-    // Holds the thread that reads the first slice back until the run's
-    // thread has let events run, or for at most a few seconds.
-    void HoldFirstSliceUntilEventsRan() {
-        run.SetParseAheadSliceHook([this](uint64_t slice) {
-            if (slice != 0) return;
+    // Holds the thread that reads 'slice' for the 'reading'th time back
+    // until the run's thread has let events run, or for at most a few
+    // seconds.
+    void HoldSliceUntilEventsRan(uint64_t slice, int reading) {
+        run.SetParseAheadSliceHook([this, slice, reading](uint64_t at) {
+            if (at != slice || readings_.fetch_add(1) + 1 != reading) return;
             const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(3);
             while (!eventsRan_.load() && std::chrono::steady_clock::now() < giveUpAt) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -73,8 +113,10 @@ protected:
             heldTooLong_ = !eventsRan_.load();
         });
     }
+    void HoldFirstSliceUntilEventsRan() { HoldSliceUntilEventsRan(0, 1); }
     void EventsRan() { eventsRan_.store(true); }
 
+    std::atomic<int> readings_{0};
     std::atomic<bool> eventsRan_{false};
     std::atomic<bool> heldTooLong_{false};
 };
@@ -85,15 +127,25 @@ struct WaitCase {
     RunOutcome Expected;
 };
 
-class ReadAheadWaitTest : public ReadAheadThreadsTest, public ::testing::WithParamInterface<WaitCase> {};
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.Label; }
+
+class ReadAheadWaitTest : public ReadAheadThreadsTest,
+                          public ::testing::WithParamInterface<std::tuple<PassCase, WaitCase>> {};
 
 // While the run waits for a slow thread, a halt click or Exit takes effect
-// then, not when the thread is done.
+// then, not when the thread is done, and in any pass as it does without
+// threads. The second slice is held, so that the pass has taken blocks.
 TEST_P(ReadAheadWaitTest, EventsRunWhileTheRunWaitsForAThread) {
-    HoldFirstSliceUntilEventsRan();
+    const PassCase& pass = std::get<0>(GetParam());
+    const WaitCase& event = std::get<1>(GetParam());
+    HoldSliceUntilEventsRan(1, pass.Reading);
+    int pumpsAtEvent = 0;
+    int waitingPumpsAtEvent = 0;
     host.OnWaitingPump = [&] {
-        if (eventsRan_.load()) return;
-        switch (GetParam().Event) {
+        if (eventsRan_.load() || (pass.FirstPass ? run.ReadingCount : run.ProcessedCount) == 0) return;
+        pumpsAtEvent = host.Pumps;
+        waitingPumpsAtEvent = host.WaitingPumps;
+        switch (event.Event) {
             case WaitCase::Act::Nothing: break;
             case WaitCase::Act::Halt: run.HaltRequested = true; break;
             case WaitCase::Act::Exit:
@@ -104,42 +156,88 @@ TEST_P(ReadAheadWaitTest, EventsRunWhileTheRunWaitsForAThread) {
         EventsRan();
     };
 
-    EXPECT_EQ(run.RunFilter(kFollowItems, inputPath, outputPath), GetParam().Expected);
-    EXPECT_GT(host.WaitingPumps, 0);
+    const RunOutcome outcome = run.RunFilter(pass.Options, inputPath, outputPath);
+    EXPECT_EQ(outcome, event.Expected);
+    ASSERT_TRUE(eventsRan_.load()) << "the run never waited for the held slice";
     EXPECT_FALSE(heldTooLong_.load()) << "the run's thread waited without letting events run";
     EXPECT_FALSE(AnyFileOpen(engine.Files));
     EXPECT_FALSE(run.Running());
-    if (GetParam().Expected == RunOutcome::Completed) {
-        EXPECT_EQ(Output(), OutputReadAlone(kFollowItems));
-        EXPECT_GT(run.BlocksReadAhead(), 0);
+    switch (event.Event) {
+        case WaitCase::Act::Nothing:
+            EXPECT_EQ(Output(), OutputReadAlone(pass.Options));
+            EXPECT_GT(run.BlocksReadAhead(), 0);
+            break;
+        case WaitCase::Act::Halt: {
+            // As a halt at the last pump before the wait: that pump's block
+            // is still taken, the next is not.
+            const RunSeen alone = ReadAlone(pass.Options, pumpsAtEvent);
+            const WorldObject& working = run.Reader().Working();
+            EXPECT_EQ(alone.Outcome, RunOutcome::Halted);
+            EXPECT_EQ(Output(), alone.Output);
+            EXPECT_EQ(host.Status, alone.Status);
+            EXPECT_EQ((std::vector<int32_t>{working.X, working.Y, working.Facet}),
+                      (std::vector<int32_t>{alone.X, alone.Y, alone.Facet}));
+            EXPECT_FALSE(run.HaltRequested);
+            break;
+        }
+        case WaitCase::Act::Exit:
+            EXPECT_EQ(host.Pumps, pumpsAtEvent) << "pumped after Exit";
+            EXPECT_EQ(host.WaitingPumps, waitingPumpsAtEvent) << "pumped after Exit";
+            break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, ReadAheadWaitTest,
-                         ::testing::Values(WaitCase{"Nothing", WaitCase::Act::Nothing, RunOutcome::Completed},
-                                           WaitCase{"Halt", WaitCase::Act::Halt, RunOutcome::Halted},
-                                           WaitCase{"Exit", WaitCase::Act::Exit, RunOutcome::Abandoned}),
-                         [](const auto& info) { return std::string(info.param.Label); });
+                         ::testing::Combine(::testing::ValuesIn(kPasses),
+                                            ::testing::Values(WaitCase{"Nothing", WaitCase::Act::Nothing,
+                                                                       RunOutcome::Completed},
+                                                              WaitCase{"Halt", WaitCase::Act::Halt,
+                                                                       RunOutcome::Halted},
+                                                              WaitCase{"Exit", WaitCase::Act::Exit,
+                                                                       RunOutcome::Abandoned})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Label) + std::get<1>(info.param).Label;
+                         });
+
+struct LoadCase {
+    const char* Label;
+    bool WhileWaiting;  // else at the first pump, before the block whose record the run holds
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.Label; }
+
+class ReadAheadListLoadTest : public ReadAheadThreadsTest, public ::testing::WithParamInterface<LoadCase> {};
 
 // The property filter needs the lines, which a record has not: a list
-// loaded while the run waits judges the blocks after it from their lines,
-// as if it had been there from the start.
-TEST_F(ReadAheadThreadsTest, ListLoadedWhileWaitingJudgesTheBlocksAfterIt) {
+// loaded while the run waits, or after it took a block's record and before
+// it used the block up, judges the blocks after it from their lines, as if
+// it had been there from the start.
+TEST_P(ReadAheadListLoadTest, ListLoadedInTheFirstPassJudgesTheBlocksAfterIt) {
     const RunOptions options{.UseProperties = true, .PropertiesEqual = true, .ContentsFollow = true};
     engine.Filters.MutablePropertyList()[0] = {"Plain", "COLOR=0"};
-    HoldFirstSliceUntilEventsRan();
-    host.OnWaitingPump = [&] {
+    auto load = [&] {
         if (eventsRan_.load()) return;
         engine.Filters.MutablePropertyList()[0] = {"Dyed", "COLOR=1"};
         EventsRan();
     };
+    if (GetParam().WhileWaiting) {
+        HoldFirstSliceUntilEventsRan();
+        host.OnWaitingPump = load;
+    } else {
+        host.OnPump = load;
+    }
     ASSERT_EQ(run.RunFilter(options, inputPath, outputPath), RunOutcome::Completed);
     ASSERT_FALSE(heldTooLong_.load());
+    ASSERT_GT(run.BlocksReadAhead(), 0);
     const std::string output = Output();
     EXPECT_EQ(output, OutputReadAlone(options));
     EXPECT_NE(output.find("COLOR=0\r\n"), std::string::npos);
     EXPECT_EQ(output.find("COLOR=1\r\n"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, ReadAheadListLoadTest,
+                         ::testing::Values(LoadCase{"WhileWaiting", true}, LoadCase{"AtThePumpBeforeABlock", false}),
+                         [](const auto& info) { return std::string(info.param.Label); });
 
 struct ThrowCase {
     const char* Label;
@@ -147,28 +245,38 @@ struct ThrowCase {
     const char* Description;
 };
 
-class ReadAheadFailureTest : public ReadAheadThreadsTest, public ::testing::WithParamInterface<ThrowCase> {};
+void PrintTo(const ThrowCase& c, std::ostream* out) { *out << c.Label; }
+
+class ReadAheadFailureTest : public ReadAheadThreadsTest,
+                             public ::testing::WithParamInterface<std::tuple<PassCase, ThrowCase>> {};
 
 // A thread that fails ends the run with a failure report, not the program,
-// and the output that was there stays.
+// in whichever pass; the output that was there stays, and nothing the run
+// wrote so far is left behind.
 TEST_P(ReadAheadFailureTest, AThreadThatFailsFailsTheRun) {
+    const PassCase& pass = std::get<0>(GetParam());
+    const ThrowCase& failure = std::get<1>(GetParam());
     WriteBytes(outputPath, "previous\r\n");
-    run.SetParseAheadSliceHook([](uint64_t slice) {
-        if (slice == 1) GetParam().Throw();
+    run.SetParseAheadSliceHook([this, reading = pass.Reading, thrower = failure.Throw](uint64_t slice) {
+        if (slice == 1 && readings_.fetch_add(1) + 1 == reading) thrower();
     });
-    EXPECT_EQ(run.RunFilter(kFollowItems, inputPath, outputPath), RunOutcome::Failed);
-    const std::string description = std::string("Oops description: ") + GetParam().Description +
-                                    ": reading ahead in " + inputPath;
+    EXPECT_EQ(run.RunFilter(pass.Options, inputPath, outputPath), RunOutcome::Failed);
+    const std::string description =
+        std::string("Oops description: ") + failure.Description + ": reading ahead in " + inputPath;
     EXPECT_TRUE(HasLineStartingWith(host.Status, description)) << ::testing::PrintToString(host.Status);
+    EXPECT_EQ(readings_.load(), pass.Reading);
     EXPECT_EQ(Output(), "previous\r\n");
+    EXPECT_EQ(PartialFilesIn(dir.Path()), std::vector<std::string>{});
     EXPECT_FALSE(AnyFileOpen(engine.Files));
     EXPECT_FALSE(run.Running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Throws, ReadAheadFailureTest,
-                         ::testing::Values(ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory"},
-                                           ThrowCase{"Other", [] { throw 42; }, "Internal error"}),
-                         [](const auto& info) { return std::string(info.param.Label); });
+INSTANTIATE_TEST_SUITE_P(
+    Throws, ReadAheadFailureTest,
+    ::testing::Combine(::testing::ValuesIn(kPasses),
+                       ::testing::Values(ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory"},
+                                         ThrowCase{"Other", [] { throw 42; }, "Internal error"})),
+    [](const auto& info) { return std::string(std::get<0>(info.param).Label) + std::get<1>(info.param).Label; });
 
 #if defined(__GLIBC__)
 // While it lives, threads started without attributes of their own ask for
