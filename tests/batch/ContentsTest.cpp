@@ -47,6 +47,9 @@ struct ModeCase {
     std::vector<bool> Kept;
     std::optional<int> WentWithHolder;
     bool FromStandardInput = false;  // --input=- with the world file as standard input
+    // Run in the world's folder beside a file named "-" that holds another
+    // world: standard input has no name to be opened again by.
+    bool BesideAFileNamedDash = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const ModeCase& c) { return out << c.Name; }
@@ -66,6 +69,10 @@ TEST_P(ContentsModeTest, KeepsTheWorldAsTheModeSays) {
     arguments.insert(arguments.end(), c.Mode.begin(), c.Mode.end());
     SpawnOptions options;
     if (c.FromStandardInput) options.StdinPath = files.Input();
+    if (c.BesideAFileNamedDash) {
+        WriteBytes(files.Folder() + "/-", WorldOf({true, false, true, false, false, true, true}));
+        options.WorkingDirectory = files.Folder();
+    }
 
     ProcessResult result = files.Run(arguments, options);
 
@@ -91,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A regular file is read twice whatever name it comes by.
         ModeCase{"FollowFromStandardInput", {"--contents=follow"}, {false, false, false, false, true, true, false}, 4,
                  true},
+        ModeCase{"FollowFromStandardInputBesideAFileNamedDash", {"--contents=follow"},
+                 {false, false, false, false, true, true, false}, 4, true, true},
         // The backpack inherits the man's place, the torch stands at its own
         // container spot, the shirt takes the torch's.
         ModeCase{"OwnLines", {"--contents=own-lines"}, {false, false, true, true, true, false, false}, std::nullopt}),
