@@ -217,7 +217,7 @@ Result<int32_t> FileTable::OpenReplacement(const std::string& path, const system
     file->Identity = named;
     file->Handle = fd;
     file->Replacement = std::move(replacement);
-    file->Writer = std::make_unique<LineWriter>(fd, path);
+    file->Writer = std::make_unique<LineWriter>(fd, path, true);
     return Insert(std::move(file));
 }
 

@@ -11,7 +11,8 @@ constexpr size_t kBufferBytes = size_t{4} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
-LineWriter::LineWriter(systemfile::Handle fd, std::string path) : fd_(fd), path_(std::move(path)), filling_(kBufferBytes) {}
+LineWriter::LineWriter(systemfile::Handle fd, std::string path, bool writesBack)
+    : fd_(fd), path_(std::move(path)), writesBack_(writesBack), filling_(kBufferBytes) {}
 
 LineWriter::~LineWriter() { Close(); }
 
@@ -46,7 +47,8 @@ void LineWriter::WriterLoop() {
         lock.unlock();
         const uint64_t from = bytesWritten_.load(std::memory_order_relaxed);
         int error = skip ? 0 : WriteAll(writing_.data(), writingSize_);
-        if (error == 0 && !skip) systemfile::StartWritingBack(fd_, from, writingSize_);
+        // The byte counts are offsets in the file: it was written from its start.
+        if (error == 0 && !skip && writesBack_) systemfile::StartWritingBack(fd_, from, writingSize_);
         lock.lock();
         if (error != 0 && writeError_ == 0) writeError_ = error;
         pending_ = false;

@@ -26,7 +26,10 @@ namespace scrubwell {
 
 class LineWriter {
 public:
-    LineWriter(systemfile::Handle fd, std::string path);
+    // 'writesBack': the file is a new one, written from its start, that will
+    // be put on the disk before it is closed (FlushToDisk): the system is
+    // asked to begin that with every buffer written.
+    LineWriter(systemfile::Handle fd, std::string path, bool writesBack = false);
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
@@ -60,6 +63,7 @@ private:
 
     systemfile::Handle fd_;
     std::string path_;
+    bool writesBack_ = false;
     ByteBuffer filling_;
     size_t used_ = 0;
     // Advanced by whichever thread writes; read once that thread has handed back.

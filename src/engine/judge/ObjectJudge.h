@@ -1,8 +1,8 @@
 #pragma once
 // How the filters judge one object by its own lines and its place: the one
 // set of rules that the run's decision, the first pass of a run whose
-// contents follow their holder and the threads reading ahead of that pass
-// all apply, each with the lists as it took them.
+// contents follow their holder and the threads reading ahead of either
+// pass all apply, each with the lists as it took them.
 
 #include <cstdint>
 #include <string_view>

@@ -237,8 +237,8 @@ private:
     ReportDetail reportDetail_ = ReportDetail::Full;
     ReportTally tally_;
     int64_t endedProcessedCount_ = 0;
-    // The list generation the first pass judged by, and whether a later
-    // load has been told about (see NoteLateListLoad).
+    // The list generation at the start of the pass that writes, and whether
+    // a later load has been told about (see NoteLateListLoad).
     uint64_t generationJudged_ = 0;
     bool lateLoadNoted_ = true;
     bool plainBlocks_ = true;
