@@ -74,8 +74,8 @@ struct RecordJudge {
 
 // The record of the plain block 'marks' describe (the next unread bytes of
 // 'reader'), or false when the general reader must read it (a position line
-// to convert). 'lines' is the caller's own, for the
-// property filter's reading. Inline: it runs once per block.
+// to convert). 'lines' is the caller's own, for the property filter's
+// reading. Inline: it runs once per block.
 [[gnu::always_inline]] inline bool RecordOf(const LineReader& reader, const PlainBlockMarks& marks,
                                             const RecordJudge& judge, WorldObject& lines, BlockRecord& record) {
     const std::string_view buffered = reader.Buffered();
