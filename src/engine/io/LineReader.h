@@ -85,15 +85,14 @@ public:
     // block another reader took): Input past end of file when the file ends
     // first.
     Status SkipBytes(uint64_t count, int64_t lines);
-    // As SkipBytes, and hands the bytes out whole, valid until the next
-    // read. When the file ends first, nothing is used up (the reads after
-    // find out what the file holds now).
     // Whether the next 'count' bytes are buffered: TakeBytes then reads
     // nothing, and every view handed out before stays valid.
     bool Holds(uint64_t count) const { return end_ - begin_ >= count; }
+    // As SkipBytes, and hands the bytes out whole, valid until the next
+    // read. When the file ends first, nothing is used up (the reads after
+    // find out what the file holds now). Inline: the run takes nearly every
+    // block of a file read ahead this way, nearly always buffered whole.
     Result<std::string_view> TakeBytes(uint64_t count, int64_t lines) {
-        // Inline: the run takes nearly every block of a file this way, and
-        // nearly always it is buffered whole.
         if (end_ - begin_ < count) return TakeBytesAfterRefill(count, lines);
         const std::string_view bytes(buffer_.data() + begin_, static_cast<size_t>(count));
         begin_ += static_cast<size_t>(count);

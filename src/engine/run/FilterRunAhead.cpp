@@ -1,9 +1,8 @@
 // Threads reading ahead of the run's own thread: they find the plain blocks
 // of a regular file, slice by slice, and judge them by their own lines; the
 // run's thread takes each block's bytes from its own buffer as the record
-// says, with the per-object steps of the plain scan, and writes them
-// (FilterRunRecords.h). A block no record covers is read as it always
-// was.
+// says, with the per-object steps of the one loop (FilterRunLoop.cpp), and
+// writes them. A block no record covers is read as it always was.
 
 #include <string_view>
 
