@@ -93,8 +93,8 @@ public:
     // otherwise skip; the results must not differ (the tests compare).
     void SetPlainBlocks(bool plainBlocks) { plainBlocks_ = plainBlocks; }
     // Threads that read ahead of each pass over a regular file (0: none),
-    // and the bytes of file each takes at a time; by default three where the process may use
-    // four processors or more, and 512 KiB.
+    // and the bytes of file each takes at a time; by default three where
+    // the process may use four processors or more, and 512 KiB.
     void SetParseAhead(unsigned workers, uint64_t sliceBytes) {
         parseAheadWorkers_ = workers;
         parseAheadSliceBytes_ = sliceBytes;

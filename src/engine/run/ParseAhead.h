@@ -1,9 +1,10 @@
 #pragma once
 // Reading ahead of a pass over a regular file, on threads of its own. What
 // a pass needs to know of a block ahead of the run's thread depends only on
-// the block's own lines, so slices of the file can be read at the same time: each worker opens the file anew, finds the first block that
-// starts in its slice, and reads the plain blocks from there (see LineEnds.h)
-// into records. The run's own thread takes the records in file order, with
+// the block's own lines, so slices of the file can be read at the same
+// time: each worker opens the file anew, finds the first block that starts
+// in its slice, and reads the plain blocks from there (see LineEnds.h) into
+// records (BlockRecord.h). The run's own thread takes the records in file order, with
 // its event pump, halts and list loads per object as before, and reads
 // whatever no record covers (an odd block, the rest of that slice) itself.
 // A worker that meets anything unexpected stops its slice: the run's thread
