@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <new>
-#include <span>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
-#include "BlockText.h"
-#include "ContainerSerial.h"
 #include "LineEnds.h"
 #include "LineReader.h"
-#include "ObjectJudge.h"
 
 namespace scrubwell {
 
