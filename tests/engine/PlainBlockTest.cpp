@@ -295,42 +295,47 @@ std::string WorldEndingWithoutPositions() {
     return world;
 }
 
-class PlainBlockListLoadTest : public ::testing::TestWithParam<PumpRange> {};
+// What happens at the pumps of a case: a list load opens and closes a file
+// (the run's own files are untouched), or a new list is loaded.
+struct ListEventCase {
+    BothWays::Act Event;
+    PumpRange Pumps;
+};
 
-// A list load opens and closes a file while the run goes on: the run's own
-// files are untouched, so everything goes on as before, down to the position
-// the last position line leaves when no object after it has one.
-TEST_P(PlainBlockListLoadTest, FileClosedDuringTheRunGivesWhatTheGeneralReaderGives) {
+std::vector<ListEventCase> ListEventCases() {
+    std::vector<ListEventCase> cases;
+    for (const PumpRange& pumps : PumpRanges(80, 4)) cases.push_back({BothWays::Act::CloseAFile, pumps});
+    for (const PumpRange& pumps : PumpRanges(40, 2)) cases.push_back({BothWays::Act::LoadList, pumps});
+    return cases;
+}
+
+std::string ListEventCaseName(const ::testing::TestParamInfo<ListEventCase>& info) {
+    const char* event = info.param.Event == BothWays::Act::CloseAFile ? "FileClosed" : "ListLoaded";
+    return event + PumpRangeName({info.param.Pumps, info.index});
+}
+
+class PlainBlockListEventTest : public ::testing::TestWithParam<ListEventCase> {};
+
+// A file closed during the run changes nothing for it, down to the position
+// the last position line leaves when no object after it has one. A list
+// loaded during the run judges from the next object on, also where threads
+// judged the blocks ahead by the lists before: the property filter from the
+// block's lines, the rectangle and facet filters of an object without a
+// position line from the place the run's thread gives it. In the second
+// pass of a run whose contents follow their holder, the load is only told
+// to apply next time.
+TEST_P(PlainBlockListEventTest, EventDuringTheRunGivesWhatTheGeneralReaderGives) {
     BothWays test;
-    test.act = BothWays::Act::CloseAFile;
+    test.act = GetParam().Event;
     const std::string world = WorldEndingWithoutPositions();
-    for (int pump = GetParam().First; pump <= GetParam().Last; ++pump) {
-        SCOPED_TRACE(::testing::Message() << "file closed at pump " << pump);
+    for (int pump = GetParam().Pumps.First; pump <= GetParam().Pumps.Last; ++pump) {
+        SCOPED_TRACE(::testing::Message() << "event at pump " << pump);
         test.ExpectSameBothWays(world, pump);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachObject, PlainBlockListLoadTest, ::testing::ValuesIn(PumpRanges(80, 4)), PumpRangeName);
-
-class PlainBlockNewListTest : public ::testing::TestWithParam<PumpRange> {};
-
-// A list loaded during the run judges from the next object on, also where
-// threads judged the blocks ahead by the lists before: the property filter
-// from the block's lines, the rectangle and facet filters of an object
-// without a position line from the place the run's thread gives it. In the
-// second pass of a run whose contents follow their holder, the load is only
-// told to apply next time.
-TEST_P(PlainBlockNewListTest, ListLoadedDuringTheRunGivesWhatTheGeneralReaderGives) {
-    BothWays test;
-    test.act = BothWays::Act::LoadList;
-    const std::string world = WorldEndingWithoutPositions();
-    for (int pump = GetParam().First; pump <= GetParam().Last; ++pump) {
-        SCOPED_TRACE(::testing::Message() << "list loaded at pump " << pump);
-        test.ExpectSameBothWays(world, pump);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(EachObject, PlainBlockNewListTest, ::testing::ValuesIn(PumpRanges(40, 2)), PumpRangeName);
+INSTANTIATE_TEST_SUITE_P(EachObject, PlainBlockListEventTest, ::testing::ValuesIn(ListEventCases()),
+                         ListEventCaseName);
 
 // Refills of the input's buffer fall inside blocks of every kind: a world of
 // several buffers, ordinary blocks with every odd shape among them.
