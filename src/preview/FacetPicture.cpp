@@ -94,8 +94,8 @@ MapCell FacetPicture::CellAt(QPointF world) const {
     if (map_ == nullptr) return {};
     const int64_t column = FloorDiv(static_cast<int64_t>(std::floor(world.x())), kMapCellTiles);
     const int64_t row = FloorDiv(static_cast<int64_t>(std::floor(world.y())), kMapCellTiles);
-    const auto found = map_->Cells.find(KeyOf(column, row));
-    return found == map_->Cells.end() ? MapCell{} : found->second;
+    const MapCell* found = map_->Cells.Find(KeyOf(column, row));
+    return found == nullptr ? MapCell{} : *found;
 }
 
 }  // namespace scrubwell::gui

@@ -12,6 +12,27 @@
 namespace scrubwell {
 namespace {
 
+using PlainCells = std::unordered_map<uint64_t, MapCell>;
+
+// The report's table read out into a plain map, so that the tests check it
+// against a reference that shares none of its code; every cell read out
+// must also be found by its key.
+PlainCells AsPlain(const MapCells& cells) {
+    PlainCells plain;
+    for (const auto& [key, cell] : cells) {
+        EXPECT_TRUE(plain.emplace(key, cell).second) << "key twice: " << key;
+        EXPECT_EQ(cells.Find(key), &cell) << "key " << key;
+    }
+    EXPECT_EQ(cells.size(), plain.size());
+    return plain;
+}
+
+std::map<int32_t, PlainCells> AsPlain(const std::map<int32_t, FacetMap>& maps) {
+    std::map<int32_t, PlainCells> plain;
+    for (const auto& [facet, map] : maps) plain[facet] = AsPlain(map.Cells);
+    return plain;
+}
+
 TEST(ReportTallyTest, EveryCellComesOutAsCountedWhereverItLies) {
     struct Place {
         int32_t X, Y, Facet;
@@ -23,29 +44,29 @@ TEST(ReportTallyTest, EveryCellComesOutAsCountedWhereverItLies) {
                             {2000000000, 5, 0, true},  {100, 100, 3, false},      {100, 100, 3, true},
                             {16383, 16383, 0, false},  {-2147483647, 1, 0, true}};
     RunReport report;
-    std::map<int32_t, FacetMap> expected;
+    std::map<int32_t, PlainCells> expected;
     ReportTally tally;
     tally.Begin(&report, RectangleTable{}, ReportDetail::Full);
     for (const Place& place : places) {
         tally.Count("i_torch", place.X, place.Y, place.Facet, place.Removed, false);
-        MapCell& cell = expected[place.Facet].Cells[MapCellKeyOf(place.X, place.Y)];
+        MapCell& cell = expected[place.Facet][MapCellKeyOf(place.X, place.Y)];
         ++(place.Removed ? cell.Removed : cell.Kept);
     }
     tally.Finish();
-    EXPECT_EQ(report.Maps, expected);
+    EXPECT_EQ(AsPlain(report.Maps), expected);
 
     tally.Begin(&report, RectangleTable{}, ReportDetail::Full);
     tally.Count("i_torch", 1, 1, 0, false, false);
     tally.Finish();
     ASSERT_EQ(report.Maps.size(), 1u);
-    EXPECT_EQ(report.Maps.at(0).Cells, (std::unordered_map<uint64_t, MapCell>{{MapCellKeyOf(1, 1), MapCell{1, 0}}}));
+    EXPECT_EQ(AsPlain(report.Maps.at(0).Cells), (PlainCells{{MapCellKeyOf(1, 1), MapCell{1, 0}}}));
 }
 
 // Far more cells than the table starts with: every growth must carry each
 // cell over, and neighbouring cells of rows and columns must stay apart.
 TEST(ReportTallyTest, ManyCellsOfAWideMapComeOutAsCounted) {
     RunReport report;
-    std::unordered_map<uint64_t, MapCell> expected;
+    PlainCells expected;
     ReportTally tally;
     tally.Begin(&report, RectangleTable{}, ReportDetail::Full);
     for (int32_t column = -150; column < 150; ++column) {
@@ -61,7 +82,26 @@ TEST(ReportTallyTest, ManyCellsOfAWideMapComeOutAsCounted) {
     ++expected[MapCellKeyOf(0, 1)].Removed;
     tally.Finish();
     ASSERT_EQ(report.Maps.size(), 1u);
-    EXPECT_EQ(report.Maps.at(1).Cells, expected);
+    EXPECT_EQ(AsPlain(report.Maps.at(1).Cells), expected);
+    EXPECT_EQ(report.Maps.at(1).Cells.Find(MapCellKeyOf(8, 8)), nullptr) << "a row never counted";
+}
+
+// Reports are compared whole (the window's tests, the readers against each
+// other): two tables are equal when they hold the same counted cells, in
+// whatever slots and after however many growths.
+TEST(ReportTallyTest, MapTablesAreEqualByTheirCellsAlone) {
+    MapCells forward, backward, unlike;
+    for (uint64_t key = 0; key < 1000; ++key) ++forward[key].Kept;
+    for (uint64_t key = 1000; key-- > 0;) ++backward[key].Kept;
+    for (uint64_t key = 0; key < 1000; ++key) ++unlike[key].Kept;
+    ++unlike[999].Removed;
+    MapCells fewer = forward;
+    forward[5000];  // handed out, never counted: no cell
+    EXPECT_TRUE(forward == backward);
+    EXPECT_FALSE(forward == unlike);
+    EXPECT_EQ(fewer, forward);
+    EXPECT_TRUE(MapCells{}.empty());
+    EXPECT_FALSE(MapCells{} == fewer);
 }
 
 }  // namespace

@@ -118,12 +118,13 @@ TEST_P(RunReportTest, EveryRowCountsAsTheRunJudged) {
     ASSERT_EQ(report.Maps.count(c.TorchFacet), 1u);
     const FacetMap& map = report.Maps.at(c.TorchFacet);
     const int32_t torchAt = c.ContentsFollow ? 1100 : 50;
-    ASSERT_EQ(map.Cells.count(MapCellKeyOf(torchAt, torchAt)), 1u);
-    EXPECT_EQ(map.Cells.at(MapCellKeyOf(torchAt, torchAt)), c.TorchCell);
+    const MapCell* torchCell = map.Cells.Find(MapCellKeyOf(torchAt, torchAt));
+    ASSERT_NE(torchCell, nullptr);
+    EXPECT_EQ(*torchCell, c.TorchCell);
     // Below zero the cell is rounded down: -1 and -9 lie in cells -1 and -2.
     EXPECT_EQ(MapCellKeyOf(-1, -9), (uint64_t{0xFFFFFFFFu} << 32) | 0xFFFFFFFEu);
-    ASSERT_EQ(report.Maps.at(0).Cells.count(MapCellKeyOf(-1, -9)), 1u);
-    EXPECT_EQ(report.Maps.at(0).Cells.at(MapCellKeyOf(-8, -16)), (MapCell{1, 0}));
+    ASSERT_NE(report.Maps.at(0).Cells.Find(MapCellKeyOf(-1, -9)), nullptr);
+    EXPECT_EQ(*report.Maps.at(0).Cells.Find(MapCellKeyOf(-8, -16)), (MapCell{1, 0}));
     uint64_t mapped = 0;
     for (const auto& [facet, facetMap] : report.Maps) {
         for (const auto& [key, cell] : facetMap.Cells) mapped += cell.Kept + cell.Removed;

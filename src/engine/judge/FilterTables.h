@@ -63,10 +63,23 @@ public:
     void Take(const ItemTable& table);
     // The hash it looks codes up by, for other tables of codes.
     static size_t HashOf(std::string_view code) { return Hash(code); }
+    // Codes are short: one of 8 to 16 bytes is compared by two loads of
+    // eight, which overlap, instead of a call for every probe.
+    [[gnu::always_inline]] static bool SameCode(std::string_view known, std::string_view code) {
+        const size_t size = code.size();
+        if (known.size() != size) return false;
+        if (size < 8 || size > 16) return known == code;
+        uint64_t knownHead = 0, knownTail = 0, head = 0, tail = 0;
+        std::memcpy(&knownHead, known.data(), 8);
+        std::memcpy(&knownTail, known.data() + size - 8, 8);
+        std::memcpy(&head, code.data(), 8);
+        std::memcpy(&tail, code.data() + size - 8, 8);
+        return ((knownHead ^ head) | (knownTail ^ tail)) == 0;
+    }
     bool Contains(std::string_view code) const {
         const size_t mask = slots_.size() - 1;
         for (size_t slot = Hash(code) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-            if (codes_[slots_[slot] - 1] == code) return true;
+            if (SameCode(codes_[slots_[slot] - 1], code)) return true;
         }
         return false;
     }
@@ -76,7 +89,7 @@ public:
         const size_t mask = slots_.size() - 1;
         size_t probes = 1;
         for (size_t slot = Hash(code) & mask; slots_[slot] != 0; slot = (slot + 1) & mask, ++probes) {
-            if (codes_[slots_[slot] - 1] == code) break;
+            if (SameCode(codes_[slots_[slot] - 1], code)) break;
         }
         return probes;
     }

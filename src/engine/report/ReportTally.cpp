@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace scrubwell {
 
@@ -9,6 +10,7 @@ void ReportTally::Begin(RunReport* report, const RectangleTable& rectangles, Rep
     report_ = report;
     detail_ = detail;
     bounds_.clear();
+    removedIn_.clear();
     codes_.clear();
     codeSlots_.assign(64, 0);
     facets_.clear();
@@ -21,6 +23,7 @@ void ReportTally::Begin(RunReport* report, const RectangleTable& rectangles, Rep
         report_->Rectangles.push_back({rectangle.Name, 0});
         bounds_.push_back({rectangle.X1, rectangle.Y1, rectangle.X2, rectangle.Y2});
     }
+    removedIn_.assign(bounds_.size(), 0);
 }
 
 namespace {
@@ -34,17 +37,6 @@ void Add(ReportCounts& counts, bool removed, bool withHolder) {
     }
 }
 
-// The column is the key's high half and the table is indexed by the low
-// bits: both halves are folded in before and after the product, or the
-// cells of one row of the map would crowd into a few slots.
-size_t CellHash(uint64_t key) {
-    key ^= key >> 32;
-    key *= 0xFF51AFD7ED558CCDull;
-    return static_cast<size_t>(key ^ (key >> 32));
-}
-
-bool Counted(const MapCell& cell) { return cell.Kept != 0 || cell.Removed != 0; }
-
 }  // namespace
 
 ReportCounts& ReportTally::CodeCounts(std::string_view code) {
@@ -52,7 +44,7 @@ ReportCounts& ReportTally::CodeCounts(std::string_view code) {
     size_t slot = ItemCodeSet::HashOf(code) & mask;
     for (; codeSlots_[slot] != 0; slot = (slot + 1) & mask) {
         auto& [known, counts] = codes_[codeSlots_[slot] - 1];
-        if (known == code) return counts;
+        if (ItemCodeSet::SameCode(known, code)) return counts;
     }
     return AddCode(code, slot);
 }
@@ -77,70 +69,38 @@ ReportTally::FacetTally& ReportTally::AddOrFindFacet(int32_t facet) {
     for (FacetTally& known : facets_) {
         if (known.Facet == facet) return known;
     }
-    facets_.push_back({facet, {}, std::vector<CellSlot>(detail_ == ReportDetail::Full ? 256 : 0, CellSlot{0, {}}), 0});
+    facets_.push_back({facet, {}, {}});
     if (static_cast<uint32_t>(facet) < kQuickFacets) quickFacets_[facet] = static_cast<uint32_t>(facets_.size());
     return facets_.back();
 }
 
-void ReportTally::Grow(FacetTally& cells) {
-    std::vector<CellSlot> old(cells.Slots.size() * 2, CellSlot{0, {}});
-    old.swap(cells.Slots);
-    const size_t mask = cells.Slots.size() - 1;
-    for (const CellSlot& slot : old) {
-        if (!Counted(slot.Cell)) continue;
-        size_t at = CellHash(slot.Key) & mask;
-        while (Counted(cells.Slots[at].Cell)) at = (at + 1) & mask;
-        cells.Slots[at] = slot;
-    }
-}
-
-// A slot in use has counted an object, so a count of 0 marks an empty one.
-MapCell& ReportTally::CellOf(FacetTally& cells, uint64_t key) {
-    if ((cells.Used + 1) * 2 > cells.Slots.size()) Grow(cells);
-    const size_t mask = cells.Slots.size() - 1;
-    size_t at = CellHash(key) & mask;
-    for (;; at = (at + 1) & mask) {
-        CellSlot& slot = cells.Slots[at];
-        if (!Counted(slot.Cell)) {
-            slot.Key = key;
-            ++cells.Used;
-            return slot.Cell;
-        }
-        if (slot.Key == key) return slot.Cell;
-    }
-}
-
 void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed,
                         bool withHolder) {
-    RunReport& report = *report_;
-    Add(report.Total, removed, withHolder);
+    Add(report_->Total, removed, withHolder);
     Add(CodeCounts(itemCode), removed, withHolder);
     if (detail_ == ReportDetail::Codes) return;
     FacetTally& onFacet = FacetOf(facet);
     Add(onFacet.Counts, removed, withHolder);
     if (detail_ == ReportDetail::Full) {
-        MapCell& cell = CellOf(onFacet, MapCellKeyOf(x, y));
+        MapCell& cell = onFacet.Cells[MapCellKeyOf(x, y)];
         ++(removed ? cell.Removed : cell.Kept);
     }
     if (!removed) return;
-    // Bounds inclusive and never swapped, as the rectangle filter tests them.
-    for (size_t i = 0; i < bounds_.size(); ++i) {
-        const Bounds& b = bounds_[i];
-        if (b.X1 <= x && x <= b.X2 && b.Y1 <= y && y <= b.Y2) ++report.Rectangles[i].Removed;
+    // Bounds inclusive and never swapped, as the rectangle filter tests them;
+    // without branches, since objects fall inside or outside at random.
+    int64_t* removedIn = removedIn_.data();
+    for (const Bounds& b : bounds_) {
+        *removedIn++ += static_cast<int64_t>((b.X1 <= x) & (x <= b.X2) & (b.Y1 <= y) & (y <= b.Y2));
     }
 }
 
 void ReportTally::Finish() {
     if (!report_) return;
+    for (size_t i = 0; i < removedIn_.size(); ++i) report_->Rectangles[i].Removed = removedIn_[i];
     for (auto& [code, counts] : codes_) report_->Codes.emplace(std::move(code), counts);
-    for (const FacetTally& facet : facets_) {
+    for (FacetTally& facet : facets_) {
         report_->Facets[facet.Facet] = facet.Counts;
-        if (detail_ != ReportDetail::Full) continue;
-        FacetMap& map = report_->Maps[facet.Facet];
-        map.Cells.reserve(facet.Used);
-        for (const CellSlot& slot : facet.Slots) {
-            if (Counted(slot.Cell)) map.Cells.emplace(slot.Key, slot.Cell);
-        }
+        if (detail_ == ReportDetail::Full) report_->Maps[facet.Facet].Cells = std::move(facet.Cells);
     }
     codes_.clear();
     facets_.clear();

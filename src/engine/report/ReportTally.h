@@ -39,16 +39,10 @@ private:
     struct Bounds {
         int32_t X1, Y1, X2, Y2;
     };
-    // Open addressing over a power of two of slots, at most half full.
-    struct CellSlot {
-        uint64_t Key;
-        MapCell Cell;  // an empty slot has no count
-    };
     struct FacetTally {
         int32_t Facet = 0;
         ReportCounts Counts;
-        std::vector<CellSlot> Slots;
-        size_t Used = 0;
+        MapCells Cells;
     };
     [[gnu::always_inline]] inline ReportCounts& CodeCounts(std::string_view code);
     [[gnu::noinline]] ReportCounts& AddCode(std::string_view code, size_t slot);
@@ -60,11 +54,10 @@ private:
         return AddOrFindFacet(facet);
     }
     FacetTally& AddOrFindFacet(int32_t facet);
-    static MapCell& CellOf(FacetTally& facet, uint64_t key);
-    static void Grow(FacetTally& facet);
 
     RunReport* report_ = nullptr;
     std::vector<Bounds> bounds_;  // one per report rectangle, in list order
+    std::vector<int64_t> removedIn_;  // the removed objects in each, until Finish
     std::vector<std::pair<std::string, ReportCounts>> codes_;
     std::vector<uint32_t> codeSlots_;  // 1 + index into codes_, 0: empty
     ReportDetail detail_ = ReportDetail::Full;

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "MapCells.h"
+
 namespace scrubwell {
 
 struct ReportCounts {
@@ -24,12 +26,6 @@ struct ReportCounts {
 
 // One cell covers kMapCellTiles by kMapCellTiles map tiles.
 inline constexpr int32_t kMapCellTiles = 8;
-
-struct MapCell {
-    uint32_t Kept = 0;
-    uint32_t Removed = 0;
-    friend bool operator==(const MapCell&, const MapCell&) = default;
-};
 
 // The key of the cell that holds the position x, y.
 inline uint64_t MapCellKeyOf(int32_t x, int32_t y) {
@@ -44,7 +40,7 @@ inline uint64_t MapCellKeyOf(int32_t x, int32_t y) {
 struct FacetMap {
     // Keyed by the cell's column and row (position / kMapCellTiles, rounded
     // down), packed as (uint64_t(uint32_t(column)) << 32) | uint32_t(row).
-    std::unordered_map<uint64_t, MapCell> Cells;
+    MapCells Cells;
     friend bool operator==(const FacetMap&, const FacetMap&) = default;
 };
 
