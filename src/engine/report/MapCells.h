@@ -59,6 +59,10 @@ public:
         }
     }
     const MapCell* Find(uint64_t key) const;
+    // Asks the processor for the slot 'key' would be looked up in first.
+    void Prefetch(uint64_t key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[SlotOf(key, slots_.size() - 1)], 1);
+    }
 
     Iterator begin() const { return {slots_.data(), slots_.data() + slots_.size()}; }
     Iterator end() const { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }

@@ -15,6 +15,7 @@ void ReportTally::Begin(RunReport* report, const RectangleTable& rectangles, Rep
     codeSlots_.assign(64, 0);
     facets_.clear();
     std::fill(std::begin(quickFacets_), std::end(quickFacets_), 0u);
+    cellsInFlightCount_ = nextCellInFlight_ = 0;
     if (!report_) return;
     *report_ = RunReport{};
     if (detail_ == ReportDetail::Codes) return;
@@ -81,10 +82,7 @@ void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t
     if (detail_ == ReportDetail::Codes) return;
     FacetTally& onFacet = FacetOf(facet);
     Add(onFacet.Counts, removed, withHolder);
-    if (detail_ == ReportDetail::Full) {
-        MapCell& cell = onFacet.Cells[MapCellKeyOf(x, y)];
-        ++(removed ? cell.Removed : cell.Kept);
-    }
+    if (detail_ == ReportDetail::Full) CountCellLate(static_cast<size_t>(&onFacet - facets_.data()), MapCellKeyOf(x, y), removed);
     if (!removed) return;
     // Bounds inclusive and never swapped, as the rectangle filter tests them;
     // without branches, since objects fall inside or outside at random.
@@ -94,8 +92,28 @@ void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t
     }
 }
 
+void ReportTally::CountCellLate(size_t facetIndex, uint64_t key, bool removed) {
+    facets_[facetIndex].Cells.Prefetch(key);
+    CellInFlight& oldest = cellsInFlight_[nextCellInFlight_];
+    if (cellsInFlightCount_ == kCellsInFlight) {
+        CountCell(oldest);
+    } else {
+        ++cellsInFlightCount_;
+    }
+    oldest = {key, static_cast<uint32_t>(facetIndex), removed};
+    nextCellInFlight_ = (nextCellInFlight_ + 1) % kCellsInFlight;
+}
+
+void ReportTally::CountCellsInFlight() {
+    for (size_t late = cellsInFlightCount_; late > 0; --late) {
+        CountCell(cellsInFlight_[(nextCellInFlight_ + kCellsInFlight - late) % kCellsInFlight]);
+    }
+    cellsInFlightCount_ = nextCellInFlight_ = 0;
+}
+
 void ReportTally::Finish() {
     if (!report_) return;
+    CountCellsInFlight();
     for (size_t i = 0; i < removedIn_.size(); ++i) report_->Rectangles[i].Removed = removedIn_[i];
     for (auto& [code, counts] : codes_) report_->Codes.emplace(std::move(code), counts);
     for (FacetTally& facet : facets_) {

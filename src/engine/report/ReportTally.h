@@ -54,6 +54,21 @@ private:
         return AddOrFindFacet(facet);
     }
     FacetTally& AddOrFindFacet(int32_t facet);
+    // A map cell is counted kCellsInFlight objects late, its slot fetched
+    // meanwhile: on a big world the cell tables outgrow the caches, and a
+    // miss per object cost the run more than all the rest of Count.
+    struct CellInFlight {
+        uint64_t Key;
+        uint32_t FacetIndex;  // into facets_, which may move as it grows
+        bool Removed;
+    };
+    static constexpr size_t kCellsInFlight = 16;
+    void CountCellLate(size_t facetIndex, uint64_t key, bool removed);
+    void CountCell(const CellInFlight& cell) {
+        MapCell& counted = facets_[cell.FacetIndex].Cells[cell.Key];
+        ++(cell.Removed ? counted.Removed : counted.Kept);
+    }
+    void CountCellsInFlight();
 
     RunReport* report_ = nullptr;
     std::vector<Bounds> bounds_;  // one per report rectangle, in list order
@@ -65,6 +80,9 @@ private:
     std::vector<FacetTally> facets_;
     static constexpr uint32_t kQuickFacets = 8;
     uint32_t quickFacets_[kQuickFacets] = {};  // 1 + index into facets_, 0: none yet
+    CellInFlight cellsInFlight_[kCellsInFlight] = {};
+    size_t cellsInFlightCount_ = 0;
+    size_t nextCellInFlight_ = 0;  // the oldest, once all are in flight
 };
 
 }  // namespace scrubwell
