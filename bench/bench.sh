@@ -172,6 +172,20 @@ mib() {
 }
 
 # Usage: run_batch VARIANT PROGRAM OUTPUT
+# The window's own clock for its Run command, from the click to the end of
+# the run, as the program printed it: Qt's start-up and the window's drawing
+# before the click are no part of a run a user waits for.
+gui_run_seconds() {
+    local seconds
+    seconds=$(sed -n 's/^scrubwell-gui-bench: the Run command took \([0-9.]*\) s$/\1/p' "$work/stderr.txt")
+    if [[ -z $seconds ]]; then
+        echo "bench.sh: $gui printed no time for its Run command:" >&2
+        sed 's/^/  /' "$work/stderr.txt" >&2
+        exit 1
+    fi
+    printf '%s' "$seconds"
+}
+
 run_batch() {
     local filter
     read -r -a filter <<<"${variant_args[$1]}"
@@ -226,7 +240,7 @@ for ((v = 0; v < variants; v++)); do
 done
 
 cat_times=() dd_times=()
-declare -A batch_times=() gui_times=() dry_times=()
+declare -A batch_times=() gui_times=() gui_run_times=() dry_times=()
 for ((run = 1; run <= runs; run++)); do
     copy_round
     line=$(printf '  round %d: cat %.3f s, dd %.3f s, batch' "$run" "${cat_times[-1]}" "${dd_times[-1]}")
@@ -247,6 +261,7 @@ for ((run = 1; run <= runs; run++)); do
         if [[ -n $gui ]]; then
             run_batch "$v" "$gui" "$work/gui.scp"
             gui_times[$v]+=" $wall"
+            gui_run_times[$v]+=" $(gui_run_seconds)"
             ((peak_kb <= gui_peak[v])) || gui_peak[v]=$peak_kb
             cmp -s -- "$work/gui.scp" "$work/ref-$v.scp" || gui_same[v]=DIFFERS
             line+=$(printf ' (gui %.3f)' "$wall")
@@ -270,7 +285,7 @@ bench_allowance_line
 format='%-30s %-10s %8s %7s %8s %9s %6s %7s %7s %8s %8s'
 header=$(printf "$format" "case" "contents" "batch s" "/dd" "/cat" "peak MiB" "fits" "kept" "dry s" "dry/run" "dry MiB")
 if [[ -n $gui ]]; then
-    header+=$(printf ' %7s %10s %8s %7s' "gui s" "gui/batch" "gui MiB" "output")
+    header+=$(printf ' %7s %10s %7s %9s %8s %7s' "gui s" "gui/batch" "run s" "run/batch" "gui MiB" "output")
 fi
 echo "$header"
 echo "${header//?/-}"
@@ -289,8 +304,10 @@ for ((v = 0; v < variants; v++)); do
     if [[ -n $gui ]]; then
         # shellcheck disable=SC2086
         gui_median=$(median ${gui_times[$v]})
-        row+=$(printf ' %7.3f %10s %8s %7s' "$gui_median" "$(ratio "$gui_median" "$batch_median")" \
-            "$(mib "${gui_peak[v]}")" "${gui_same[v]}")
+        # shellcheck disable=SC2086
+        gui_run_median=$(median ${gui_run_times[$v]})
+        row+=$(printf ' %7.3f %10s %7.3f %9s %8s %7s' "$gui_median" "$(ratio "$gui_median" "$batch_median")" \
+            "$gui_run_median" "$(ratio "$gui_run_median" "$batch_median")" "$(mib "${gui_peak[v]}")" "${gui_same[v]}")
     fi
     echo "$row"
 done
@@ -298,5 +315,6 @@ echo "peak MiB: largest resident set of the timed runs (/usr/bin/time %M); fits:
 echo "kept: output bytes / input bytes; every timed batch output matched the untimed first run's (cmp)."
 echo "dry: the same case with --dry-run (judged alike, nothing written; its Removed line matched the run's)."
 if [[ -n $gui ]]; then
-    echo "output: whether every window run wrote exactly the batch's output."
+    echo "gui s: the window's whole process; run s: its Run command alone, by its own clock (start-up left out);"
+    echo "the ratios are over the batch's whole process. output: whether every window run wrote exactly the batch's output."
 fi
