@@ -24,6 +24,7 @@
 #include "RunLists.h"
 #include "RunLoop.h"
 #include "RunOptions.h"
+#include "RunOutputs.h"
 #include "RunReport.h"
 #include "WorldReader.h"
 
@@ -138,6 +139,7 @@ private:
         return systemfile::UsableProcessors() >= 4 ? 3 : 0;
     }
     RunFiles files_;
+    RunOutputs outputs_;
     RunLists lists_;
     RunLoop loop_;
 };

@@ -65,65 +65,6 @@ void RunFiles::CloseFirstPass() {
     firstPassFileNumber_ = 0;
 }
 
-Flow RunFiles::WriteToOutputs(std::string_view line) {
-    if (outputFileNumber_ == 0) return Flow::Continue;  // a dry run
-    if (Status failed = engine_.WriteHandler.WriteNextLine(line, outputFileNumber_)) {
-        Fail(*failed);
-        return Flow::Stop;
-    }
-    if (removedFileNumber_ == 0) return Flow::Continue;
-    if (Status failed = engine_.Files.WriteLine(removedFileNumber_, line)) {
-        Fail(*failed);
-        return Flow::Stop;
-    }
-    return Flow::Continue;
-}
-
-Flow RunFiles::CopyByteOrderMark() {
-    Result<bool> skipped = engine_.Files.SkipPrefix(inputFileNumber_, kByteOrderMark);
-    if (!skipped) {
-        Fail(skipped.failure());
-        return Flow::Stop;
-    }
-    if (!skipped.value()) return Flow::Continue;
-    for (int32_t number : {outputFileNumber_, removedFileNumber_}) {
-        if (number == 0) continue;
-        if (Status failed = engine_.Files.WriteRaw(number, kByteOrderMark)) {
-            Fail(*failed);
-            return Flow::Stop;
-        }
-    }
-    return Flow::Continue;
-}
-
-// Copies the lines before the first one that starts with "["; empty ones are
-// dropped. An input with no such line is all preamble, its last line included.
-// The line that ends the preamble is left unread for the object reader, so the
-// input is never opened a second time for it (a pipe could not give it back).
-Flow RunFiles::CopyPreamble(bool& sawHeaderLine) {
-    FileTable& files = engine_.Files;
-    sawHeaderLine = false;
-    for (;;) {
-        Result<bool> atEnd = files.AtEnd(inputFileNumber_);
-        if (!atEnd) {
-            Fail(atEnd.failure());
-            return Flow::Stop;
-        }
-        if (atEnd.value()) return Flow::Continue;
-        if (files.NextLineBeginsWith(inputFileNumber_, '[')) {
-            sawHeaderLine = true;
-            return Flow::Continue;
-        }
-        Result<std::string_view> line = engine_.ReadHandler.GetNextLine(inputFileNumber_);
-        if (!line) {
-            Fail(line.failure());
-            return Flow::Stop;
-        }
-        if (line.value().empty()) continue;
-        if (WriteToOutputs(line.value()) == Flow::Stop) return Flow::Stop;
-    }
-}
-
 // Passes over the byte order mark and the preamble without copying them.
 RunOutcome RunFiles::SkipPreamble(int32_t fileNumber) {
     FileTable& files = engine_.Files;
@@ -143,51 +84,6 @@ RunOutcome RunFiles::SkipPreamble(int32_t fileNumber) {
             return RunOutcome::Failed;
         }
     }
-}
-
-Flow RunFiles::WriteObject(const WorldObject& object, int32_t fileNumber) {
-    FileTable& files = engine_.Files;
-    if (object.RawIsOutput()) {
-        if (Status failed = files.WriteRaw(fileNumber, object.RawBytes())) {
-            Fail(*failed);
-            return Flow::Stop;
-        }
-        return Flow::Continue;
-    }
-    for (int32_t slot = 0; slot <= object.LineCount(); ++slot) {
-        if (object.Line(slot).empty()) break;
-        if (Status failed = files.WriteLine(fileNumber, object.Line(slot))) {
-            Fail(*failed);
-            return Flow::Stop;
-        }
-    }
-    if (Status failed = files.WriteLine(fileNumber, {})) {
-        Fail(*failed);
-        return Flow::Stop;
-    }
-    return Flow::Continue;
-}
-
-// Everything reaches the disk before the run reports success; the removed
-// objects' file ends as a world file does.
-Flow RunFiles::FinishOutputs() {
-    FileTable& files = engine_.Files;
-    if (removedFileNumber_) {
-        if (Status failed = files.WriteLine(removedFileNumber_, kEndMarker)) {
-            Fail(*failed);
-            return Flow::Stop;
-        }
-        if (Status failed = files.Flush(removedFileNumber_)) {
-            Fail(*failed);
-            return Flow::Stop;
-        }
-    }
-    if (outputFileNumber_ == 0) return Flow::Continue;  // a dry run
-    if (Status failed = files.Flush(outputFileNumber_)) {
-        Fail(*failed);
-        return Flow::Stop;
-    }
-    return Flow::Continue;
 }
 
 bool RunFiles::Still(const LineReader* input, const LineWriter* output, const LineWriter* removed) const {

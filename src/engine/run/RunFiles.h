@@ -1,7 +1,7 @@
 #pragma once
 // The files of a filter run: the input, the output and the removed objects'
-// file, opened, written, checked and closed. Every failure goes to the run's
-// own handling (FilterRun::Fail).
+// file, opened, checked and closed (RunOutputs.h writes them). Every failure
+// goes to the run's own handling (FilterRun::Fail).
 
 #include <cstdint>
 #include <string>
@@ -10,9 +10,7 @@
 #include "EngineContext.h"
 #include "Failure.h"
 #include "LineReader.h"
-#include "LineWriter.h"
 #include "RunFlow.h"
-#include "WorldObject.h"
 #include "WorldReader.h"
 
 namespace scrubwell {
@@ -22,10 +20,12 @@ namespace scrubwell {
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 class FilterRun;
+class LineWriter;
 
 class RunFiles {
 public:
-    RunFiles(EngineContext& engine, WorldReader& reader, FilterRun& run) : engine_(engine), reader_(reader), run_(run) {}
+    RunFiles(EngineContext& engine, WorldReader& reader, FilterRun& run)
+        : engine_(engine), reader_(reader), run_(run) {}
 
     // The file numbers of the run in progress; 0 for one it has not open (a
     // dry run has no output).
@@ -39,20 +39,7 @@ public:
               const std::string& removedFileName, bool contentsFollow, bool dryRun);
     Flow OpenFirstPass();
     void CloseFirstPass();
-    Flow CopyByteOrderMark();
-    Flow CopyPreamble(bool& sawHeaderLine);
     RunOutcome SkipPreamble(int32_t fileNumber);
-    Flow WriteToOutputs(std::string_view line);
-    Flow WriteObject(const WorldObject& object, int32_t fileNumber);
-    [[gnu::always_inline]] Flow WritePlainBlock(LineWriter* to, std::string_view bytes) {
-        if (to == nullptr) return Flow::Continue;
-        if (Status failed = to->WriteRaw(bytes)) {
-            Fail(*failed);
-            return Flow::Stop;
-        }
-        return Flow::Continue;
-    }
-    Flow FinishOutputs();
     // Whether the run's files are still the ones with these reader and
     // writers.
     bool Still(const LineReader* input, const LineWriter* output, const LineWriter* removed) const;

@@ -35,8 +35,9 @@ RunOutcome FilterRun::RunSequence::RunPasses(const RunOptions& options, const st
     RunCounts counts;
     if (outcome == RunOutcome::Completed) {
         bool sawHeaderLine = false;
-        if (files.CopyByteOrderMark() == Flow::Stop || files.CopyPreamble(sawHeaderLine) == Flow::Stop ||
-            files.WriteToOutputs({}) == Flow::Stop) {
+        RunOutputs& outputs = Run.outputs_;
+        if (outputs.CopyByteOrderMark() == Flow::Stop || outputs.CopyPreamble(sawHeaderLine) == Flow::Stop ||
+            outputs.WriteToOutputs({}) == Flow::Stop) {
             return RunOutcome::Failed;
         }
         if (sawHeaderLine) {
@@ -52,7 +53,7 @@ RunOutcome FilterRun::RunSequence::RunPasses(const RunOptions& options, const st
         return RunOutcome::Failed;
     }
     if (outcome == RunOutcome::Completed) {
-        if (files.FinishOutputs() == Flow::Stop) return RunOutcome::Failed;
+        if (Run.outputs_.FinishOutputs() == Flow::Stop) return RunOutcome::Failed;
         WriteStatistics(options, counts, startExact, startSecond);
     }
     // A halted run's output is closed here; what it held must still reach

@@ -88,7 +88,7 @@ struct FilterRun::WritePass {
         ++Ordinal;
         if (remove) ++Counts.Removed;
         if constexpr (kWriting) {
-            if (Run.files_.WritePlainBlock(remove ? Removed : Output, bytes) == Flow::Stop) return PlainStep::Failed;
+            if (Run.outputs_.WritePlainBlock(remove ? Removed : Output, bytes) == Flow::Stop) return PlainStep::Failed;
         }
         if (!remove) ++Run.writtenCount_;
         return std::nullopt;
@@ -150,13 +150,13 @@ struct FilterRun::WritePass {
         if (withHolder) ++Counts.WentWithHolder;
         if (Run.tally_.Counting()) CountGeneralObject(remove, withHolder);
         ++Ordinal;
-        RunFiles& files = Run.files_;
+        const RunFiles& files = Run.files_;
         if (remove) {
             ++Counts.Removed;
-            return files.Removed() ? files.WriteObject(object, files.Removed()) : Flow::Continue;
+            return files.Removed() ? Run.outputs_.WriteObject(object, files.Removed()) : Flow::Continue;
         }
         ++Run.writtenCount_;
-        return files.Output() ? files.WriteObject(object, files.Output()) : Flow::Continue;
+        return files.Output() ? Run.outputs_.WriteObject(object, files.Output()) : Flow::Continue;
     }
 
     void CountGeneralObject(bool remove, bool withHolder) {
