@@ -9,8 +9,8 @@ namespace scrubwell {
 FilterRun::FilterRun(EngineContext& engine, RunHost& host)
     : engine_(engine), host_(host), reader_(engine.ReadHandler, engine.WriteHandler, host),
       files_(engine, reader_, *this), outputs_(engine, files_, *this), lists_(engine.Filters, host, reader_),
-      loop_(engine, host, reader_, lists_, *this, abandoned_, interrupted_) {
-    reader_.SetAbandonFlag(&abandoned_);
+      loop_(engine, host, reader_, lists_, *this, interrupted_) {
+    reader_.SetAbandonFlag(loop_.AbandonFlag());
     reader_.SetInterruptedFlag(&interrupted_);
 }
 

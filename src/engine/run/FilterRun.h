@@ -70,7 +70,7 @@ public:
     // The program is ending while a run is in progress (Exit during a run):
     // the run stops at the next object and closes its own files as it
     // returns.
-    void Abandon() { abandoned_ = true; }
+    void Abandon() { loop_.SetAbandoned(true); }
 
     bool HaltRequested = false;
     // Counts of objects are 64-bit: a world may hold more than 2^31 of them.
@@ -122,7 +122,6 @@ private:
     WorldReader reader_;
     int64_t writtenCount_ = 0;
     bool running_ = false;
-    bool abandoned_ = false;
     // Set when a halt from outside cut a wait in a system call short.
     bool interrupted_ = false;
     bool dryRun_ = false;  // the run in progress writes nothing

@@ -31,16 +31,20 @@ class FilterRun;
 
 class RunLoop {
 public:
-    // 'abandoned' and 'interrupted' are the run's own (see FilterRun::Abandon
-    // and FilterRun::Fail).
+    // 'interrupted' is the run's own (see FilterRun::Fail).
     RunLoop(EngineContext& engine, RunHost& host, WorldReader& reader, const RunLists& lists, FilterRun& run,
-            const bool& abandoned, const bool& interrupted)
-        : engine_(engine), host_(host), reader_(reader), lists_(lists), run_(run), abandoned_(abandoned),
-          interrupted_(interrupted) {}
+            const bool& interrupted)
+        : engine_(engine), host_(host), reader_(reader), lists_(lists), run_(run), interrupted_(interrupted) {}
 
     // The one loop of every pass (RunLoopSteps.h).
     template <class Pass>
     RunOutcome PassLoop(Pass& pass);
+
+    // The program is ending while a run is in progress (FilterRun::Abandon):
+    // the loop stops at the next object, and so does the general reader.
+    bool Abandoned() const { return abandoned_; }
+    void SetAbandoned(bool abandoned) { abandoned_ = abandoned; }
+    const bool* AbandonFlag() const { return &abandoned_; }
 
     // The object the general reader read last.
     WorldObject& Current() { return currentObject_; }
@@ -81,8 +85,8 @@ private:
     WorldReader& reader_;
     const RunLists& lists_;
     FilterRun& run_;
-    const bool& abandoned_;
     const bool& interrupted_;
+    bool abandoned_ = false;
     // Views into the input's buffer, valid only while the next object has not
     // been read: never handed out.
     WorldObject currentObject_;

@@ -59,6 +59,7 @@ PlainStep RunLoop::PlainLoop(Pass& pass) {
     PlainBlockMarks marks;
     BlockRecord made;
     std::optional<RecordJudge> judge;
+    const bool& haltRequested = run_.HaltRequested;
     // However the loop ends, the position lines kept go to the reader, unless
     // events took the input's buffer.
     struct HandOverAtEnd {
@@ -74,7 +75,7 @@ PlainStep RunLoop::PlainLoop(Pass& pass) {
         if (stop) return *stop;
         const RecordJudge& now = JudgeAsNow(judge, pass);
         if (!record && !(record = MakeRecord(*pass.Input, marks, now, made))) return PlainStep::General;
-        if (run_.HaltRequested) return PlainStep::Halted;
+        if (haltRequested) return PlainStep::Halted;
         host_.PumpEvents();
         if (std::optional<PlainStep> stop = AfterEvents(pass, closings)) {
             pass.ForgetPositionLines();

@@ -11,7 +11,7 @@ namespace scrubwell {
 
 RunOutcome FilterRun::RunSequence::RunPasses(const RunOptions& options, const std::string& inputFileName,
                                              const std::string& outputFileName, const std::string& removedFileName) {
-    Run.abandoned_ = false;
+    Run.loop_.SetAbandoned(false);
     Run.writtenCount_ = Run.endedProcessedCount_ = 0;
     Run.loop_.ClearBlockCounts();
     // Set before the run without a new generation, as the batch's own
@@ -167,7 +167,7 @@ bool FilterRun::RunSequence::StartReadingAhead(const RunOptions& options, ParseA
     judge.Judge = judge.ReadPlace = pass != AheadPass::Decided;
     ahead.SetWhileWaiting([&run = Run] {
         run.host_.PumpEventsWhileWaiting();
-        return run.abandoned_ || run.HaltRequested;
+        return run.loop_.Abandoned() || run.HaltRequested;
     });
     ahead.SetSliceHook(Run.parseAheadSliceHook_);
     ahead.Start(files.PathOf(fileNumber), files.IdentityOf(fileNumber), input->NextUnreadOffset(),
