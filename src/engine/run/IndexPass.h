@@ -48,20 +48,23 @@ struct FilterRun::IndexPass {
 
     // A block of the first pass, into the index.
     [[gnu::always_inline]] void AddRecord(const BlockRecord& record, std::string_view bytes) {
-        WorldReader& reader = Run.reader_;
-        reader.TakePlainPosition(record.PositionSet, record.X, record.Y, record.Facet);
-        ++Run.ReadingCount;
-        const WorldObject& working = reader.Working();
+        // Taken once: a member is read again after every store through a char,
+        // and the position's is one.
+        FilterRun& run = Run;
+        ContentsIndex& index = Index;
+        run.reader_.TakePlainPosition(record.PositionSet, record.X, record.Y, record.Facet);
+        ++run.ReadingCount;
+        const WorldObject& working = run.reader_.Working();
         OwnVerdicts verdicts = record.Verdicts;
         // A list loaded since the record was made judges from here on.
-        if (Run.engine_.Filters.Generation() != record.JudgedBy) {
+        if (run.engine_.Filters.Generation() != record.JudgedBy) {
             const std::string_view header = bytes.substr(0, record.HeaderLength);
             ObjectFacts facts{ItemCodeOfWide(header), working.X, working.Y, working.Facet, record.Settings, nullptr};
-            if (NeedsLines(Options)) facts.Lines = Run.loop_.PlainLines(bytes, header);
-            verdicts = Run.lists_.VerdictsOn(Options, facts);
+            if (NeedsLines(Options)) facts.Lines = run.loop_.PlainLines(bytes, header);
+            verdicts = run.lists_.VerdictsOn(Options, facts);
         }
-        Index.Add(record.SerialValue(), record.ContainerValue(), verdicts);
-        if constexpr (kKeepPlaces) Index.AddPlace({working.X, working.Y, working.Facet});
+        index.Add(record.SerialValue(), record.ContainerValue(), verdicts);
+        if constexpr (kKeepPlaces) index.AddPlace({working.X, working.Y, working.Facet});
     }
 };
 
