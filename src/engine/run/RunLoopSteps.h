@@ -59,6 +59,8 @@ PlainStep RunLoop::PlainLoop(Pass& pass) {
     PlainBlockMarks marks;
     BlockRecord made;
     std::optional<RecordJudge> judge;
+    // Taken once: through the run, before every block, it would cost a load
+    // more per block.
     const bool& haltRequested = run_.HaltRequested;
     // However the loop ends, the position lines kept go to the reader, unless
     // events took the input's buffer.

@@ -20,8 +20,7 @@ RunOutcome FilterRun::RunSequence::RunPasses(const RunOptions& options, const st
     Run.tally_.Begin(Run.report_, Run.engine_.Filters.RectangleList(), Run.reportDetail_);
 
     RunFiles& files = Run.files_;
-    if (files.Open(inputFileName, outputFileName, removedFileName, options.ContentsFollow, Run.dryRun_) ==
-        Flow::Stop) {
+    if (files.Open(inputFileName, outputFileName, removedFileName, options.ContentsFollow, Run.dryRun_) == Flow::Stop) {
         return RunOutcome::Failed;
     }
     Run.host_.AppendStatus("Processing file...");
@@ -35,9 +34,8 @@ RunOutcome FilterRun::RunSequence::RunPasses(const RunOptions& options, const st
     RunCounts counts;
     if (outcome == RunOutcome::Completed) {
         bool sawHeaderLine = false;
-        RunOutputs& outputs = Run.outputs_;
-        if (outputs.CopyByteOrderMark() == Flow::Stop || outputs.CopyPreamble(sawHeaderLine) == Flow::Stop ||
-            outputs.WriteToOutputs({}) == Flow::Stop) {
+        if (Run.outputs_.CopyByteOrderMark() == Flow::Stop || Run.outputs_.CopyPreamble(sawHeaderLine) == Flow::Stop ||
+            Run.outputs_.WriteToOutputs({}) == Flow::Stop) {
             return RunOutcome::Failed;
         }
         if (sawHeaderLine) {
