@@ -1,0 +1,188 @@
+#pragma once
+// The pass that writes, as the one loop (RunLoop.h) runs it: every object
+// judged by its own lines, or decided by the first pass's index, counted and
+// written to the output or the removed objects' file. For the one file that
+// runs the passes (RunSequence.cpp).
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "BlockRecord.h"
+#include "FilterRun.h"
+#include "LineWriter.h"
+
+namespace scrubwell {
+
+// 'index' is null for a run by own lines; otherwise it decided every object.
+template <bool kCounting, bool kWriting>
+struct FilterRun::WritePass {
+    FilterRun& Run;
+    const RunOptions& Options;
+    const ContentsIndex* Index;
+    RunCounts& Counts;
+    ParseAhead* Ahead;
+    LineReader* Input = nullptr;
+    LineWriter* Output = nullptr;
+    LineWriter* Removed = nullptr;
+    uint32_t Ordinal = 0;
+    // The position lines of decided objects matter only to the objects after
+    // the pass: only the last positioned block's are kept, as a view into
+    // the input's buffer, and handed to the reader before that buffer can
+    // move (see PlainLoop). Events that closed the input took it with them.
+    std::string_view LastPositioned{};
+    uint32_t LastPositionLineAt[kMaxPlainPositionLines] = {};
+    uint8_t LastPositionLineCount = 0;
+
+    int32_t FileNumber() const { return Run.files_.Input(); }
+    AheadPass Kind() const { return Index ? AheadPass::Decided : AheadPass::OwnLines; }
+    [[gnu::always_inline]] void BeforeObject() { Run.lists_.NoteLateListLoad(); }
+    bool MoreToTake() const { return !Index || Ordinal < Index->ObjectCount(); }
+    bool FetchFiles() {
+        const FileTable& files = Run.engine_.Files;
+        Input = files.ReaderOf(FileNumber());
+        Output = files.WriterOf(Run.files_.Output());
+        Removed = Run.files_.Removed() ? files.WriterOf(Run.files_.Removed()) : nullptr;
+        // A dry run has no output to write to.
+        return Input && (!kWriting || Output) && (!Run.files_.Removed() || Removed);
+    }
+    bool FilesStill() const { return Run.files_.Still(Input, Output, Removed); }
+    // A report needs the item code, which an object decided ahead is read
+    // without.
+    void BeforeGeneralRead() { Run.reader_.SetDecidedAhead(Index && Ordinal < Index->ObjectCount() && !kCounting); }
+    void HandOverPositionLines() {
+        Run.reader_.DeferPositionLines(LastPositioned, {LastPositionLineAt, LastPositionLineCount});
+        LastPositionLineCount = 0;
+    }
+    void ForgetPositionLines() { LastPositionLineCount = 0; }
+    [[gnu::always_inline]] std::optional<PlainStep> Use(const BlockRecord& record, std::string_view bytes,
+                                                        const JudgeLists& lists) {
+        // As the first pass found: lines that set nothing (one piece) leave
+        // the position where an earlier block put it.
+        if (Index && record.PositionLineCount != 0 && Index->HadPosition(Ordinal)) {
+            LastPositioned = bytes;
+            LastPositionLineCount = record.PositionLineCount;
+            std::copy_n(record.PositionLineAt, record.PositionLineCount, LastPositionLineAt);
+        }
+        return UseWrittenBlock(record, bytes, lists);
+    }
+    Flow UseGeneral() { return TakeGeneralObject(); }
+    RunOutcome AtEnd() { return SecondPassMet() == Flow::Stop ? RunOutcome::Failed : RunOutcome::Completed; }
+
+    // A block of the pass that writes: judged (or its first-pass verdict
+    // taken), counted and written.
+    [[gnu::always_inline]] std::optional<PlainStep> UseWrittenBlock(const BlockRecord& record, std::string_view bytes,
+                                                                    const JudgeLists& lists) {
+        ++Run.ProcessedCount;
+        ObjectPlace place;
+        bool remove;
+        if (Index) {
+            remove = Index->Removed(Ordinal);
+            if (Index->WentWithHolder(Ordinal)) ++Counts.WentWithHolder;
+        } else {
+            remove = JudgeRecord(lists, record, bytes, place);
+        }
+        if constexpr (kCounting) {
+            CountPlainBlock(Index != nullptr, bytes.substr(0, record.HeaderLength), place, remove);
+        }
+        ++Ordinal;
+        if (remove) ++Counts.Removed;
+        if constexpr (kWriting) {
+            if (Run.outputs_.WritePlainBlock(remove ? Removed : Output, bytes) == Flow::Stop) return PlainStep::Failed;
+        }
+        if (!remove) ++Run.writtenCount_;
+        return std::nullopt;
+    }
+
+    // An own-lines judgement from the record's verdicts; the reader's position
+    // moves as the block says, and 'place' is where the object stands.
+    [[gnu::always_inline]] bool JudgeRecord(const JudgeLists& lists, const BlockRecord& record,
+                                            std::string_view bytes, ObjectPlace& place) {
+        WorldReader& reader = Run.reader_;
+        if (record.Settings) {
+            reader.TakePlainPosition(false, 0, 0, 0);
+            return false;
+        }
+        reader.TakePlainPosition(record.PositionSet, record.X, record.Y, record.Facet);
+        const WorldObject& working = reader.Working();
+        place = {working.X, working.Y, working.Facet};
+        ObjectFacts facts{{}, place.X, place.Y, place.Facet, false, nullptr};
+        // A list loaded since the record was made judges from here on.
+        if (Run.engine_.Filters.Generation() != record.JudgedBy) {
+            const std::string_view header = bytes.substr(0, record.HeaderLength);
+            facts.ItemCode = ItemCodeOfWide(header);
+            if (NeedsLines(Options)) facts.Lines = Run.loop_.PlainLines(bytes, header);
+            return Run.lists_.SelectsForRemoval(Options, facts);
+        }
+        OwnVerdicts verdicts = record.Verdicts;
+        if (!record.PositionSet) {
+            // It stands where an earlier block left the position.
+            verdicts.PlaceSelected = PlaceSelects(Options, lists, facts);
+            verdicts.FacetSelected = FacetSelects(Options, lists, facts);
+        }
+        return EveryVerdictSelects(Options, verdicts);
+    }
+
+    [[gnu::always_inline]] void CountPlainBlock(bool decided, std::string_view header, const ObjectPlace& place,
+                                                bool remove) {
+        // A settings block is no object of the world: the report leaves it out.
+        if (IsSettingsHeader(header)) {
+            Run.tally_.CountSettingsBlock();
+            return;
+        }
+        const std::string_view code = ItemCodeOfWide(header);
+        const ObjectPlace at = CountedAt(decided, place);
+        Run.tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && Index->WentWithHolder(Ordinal));
+    }
+
+    // One object the general reader read: judged (or its first-pass verdict
+    // taken), counted and written.
+    Flow TakeGeneralObject() {
+        const WorldObject& object = Run.loop_.Current();
+        ++Run.ProcessedCount;
+        // An object the first pass did not see: the file grew in between.
+        if (Index && Ordinal >= Index->ObjectCount()) {
+            Run.files_.FailInputChanged();
+            return Flow::Stop;
+        }
+        const bool remove = Index ? Index->Removed(Ordinal) : Run.lists_.SelectsForRemoval(Options, object);
+        const bool withHolder = Index && Index->WentWithHolder(Ordinal);
+        if (withHolder) ++Counts.WentWithHolder;
+        if (Run.tally_.Counting()) CountGeneralObject(remove, withHolder);
+        ++Ordinal;
+        const RunFiles& files = Run.files_;
+        if (remove) {
+            ++Counts.Removed;
+            return files.Removed() ? Run.outputs_.WriteObject(object, files.Removed()) : Flow::Continue;
+        }
+        ++Run.writtenCount_;
+        return files.Output() ? Run.outputs_.WriteObject(object, files.Output()) : Flow::Continue;
+    }
+
+    void CountGeneralObject(bool remove, bool withHolder) {
+        const WorldObject& object = Run.loop_.Current();
+        // A settings block is no object of the world: the report leaves it out.
+        if (IsSettingsHeader(object.Header())) {
+            Run.tally_.CountSettingsBlock();
+            return;
+        }
+        const ObjectPlace at = CountedAt(Index != nullptr, {object.X, object.Y, object.Facet});
+        Run.tally_.Count(object.ItemCode, at.X, at.Y, at.Facet, remove, withHolder);
+    }
+
+    // Where the report counts an object: its top's place when the index
+    // decided it and kept places, else where it was read.
+    ObjectPlace CountedAt(bool indexed, ObjectPlace read) const {
+        return indexed && Index->KeepsPlaces() ? Index->PlaceOf(Ordinal) : read;
+    }
+
+    // The second pass must meet the objects the first one counted, no more and
+    // no fewer; 'Ordinal' objects have been met so far.
+    Flow SecondPassMet() {
+        if (Index == nullptr || Ordinal == Index->ObjectCount()) return Flow::Continue;
+        Run.files_.FailInputChanged();
+        return Flow::Stop;
+    }
+};
+
+}  // namespace scrubwell
