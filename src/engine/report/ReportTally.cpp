@@ -123,10 +123,8 @@ void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t
         ++(removed ? cell.Removed : cell.Kept);
     }
     if (!removed) return;
-    // Bounds inclusive and never swapped, as the rectangle filter tests them.
     for (size_t i = 0; i < bounds_.size(); ++i) {
-        const Bounds& b = bounds_[i];
-        if (b.X1 <= x && x <= b.X2 && b.Y1 <= y && y <= b.Y2) ++report.Rectangles[i].Removed;
+        if (RectangleHolds(bounds_[i], x, y)) ++report.Rectangles[i].Removed;
     }
 }
 

@@ -36,9 +36,6 @@ public:
     void Finish();
 
 private:
-    struct Bounds {
-        int32_t X1, Y1, X2, Y2;
-    };
     // Open addressing over a power of two of slots, at most half full.
     struct CellSlot {
         uint64_t Key;
@@ -64,7 +61,7 @@ private:
     static void Grow(FacetTally& facet);
 
     RunReport* report_ = nullptr;
-    std::vector<Bounds> bounds_;  // one per report rectangle, in list order
+    std::vector<RectangleBounds> bounds_;  // one per report rectangle, in list order
     std::vector<std::pair<std::string, ReportCounts>> codes_;
     std::vector<uint32_t> codeSlots_;  // 1 + index into codes_, 0: empty
     ReportDetail detail_ = ReportDetail::Full;
