@@ -8,6 +8,7 @@
 #include "ContainerSerial.h"
 #include "FormatKeys.h"
 #include "LineEnds.h"
+#include "LineStarts.h"
 #include "TextToInteger.h"
 
 namespace scrubwell {
@@ -138,7 +139,7 @@ WorldReader::Step WorldReader::FindHeader(std::string_view& line, std::string_vi
             }
             return Step::EndOfObjects;
         }
-        if (!trimmed.empty() && trimmed.front() == '[') {
+        if (IsHeaderText(trimmed)) {
             line = read.value();
             header = trimmed;
             return Step::Header;

@@ -1,0 +1,58 @@
+#pragma once
+// What a line is, judged from its first bytes, and where a value's line
+// ends: each test written once, for the general block read and the plain
+// scan alike, which may only pick the lines worth asking about.
+//
+// 'available' is how many bytes are readable at 'at'; a key cut short by it
+// is no key. The keys' bytes are taken when compiling, so that the AVX2 loops
+// that inline these call nothing compiled without AVX2.
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "FormatKeys.h"
+
+namespace scrubwell {
+
+// 'text' is a header line's text from its first byte that is no blank.
+[[gnu::always_inline]] inline bool IsHeaderText(std::string_view text) {
+    return !text.empty() && text.front() == kHeaderOpen;
+}
+
+// No byte before its LF or CR LF; a line of blanks is not empty.
+[[gnu::always_inline]] inline bool IsEmptyLineAt(const char* at, size_t available) {
+    if (available == 0) return false;
+    if (at[0] == '\n') return true;
+    return available >= 2 && at[0] == '\r' && at[1] == '\n';
+}
+
+// Exactly kPositionKey, first column, capital P.
+[[gnu::always_inline]] inline bool BeginsWithPositionKey(const char* at, size_t available) {
+    static_assert(kPositionKey.size() == 2);
+    constexpr char kFirst = kPositionKey[0];
+    constexpr char kSecond = kPositionKey[1];
+    return available >= 2 && at[1] == kSecond && at[0] == kFirst;
+}
+
+[[gnu::always_inline]] inline bool BeginsWithSerialKey(const char* at, size_t available) {
+    constexpr const char* kText = kSerialKey.data();
+    constexpr size_t kBytes = kSerialKey.size();
+    return available >= kBytes && at[0] == kText[0] && std::memcmp(at, kText, kBytes) == 0;
+}
+
+[[gnu::always_inline]] inline bool BeginsWithContainerKey(const char* at, size_t available) {
+    constexpr const char* kText = kContainerKey.data();
+    constexpr size_t kBytes = kContainerKey.size();
+    return available >= kBytes && at[0] == kText[0] && std::memcmp(at, kText, kBytes) == 0;
+}
+
+// Whether the value that stops at 'at' (before 'end') ends its line there:
+// an LF, or a CR followed by one. A lone CR is a byte of the line, and the
+// input's end is no line end here.
+[[gnu::always_inline]] inline bool LineEndsAt(const char* at, const char* end) {
+    if (at == end) return false;
+    return *at == '\n' || (*at == '\r' && end - at >= 2 && at[1] == '\n');
+}
+
+}  // namespace scrubwell
