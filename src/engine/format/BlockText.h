@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "FormatKeys.h"
+#include "LineStarts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -140,7 +141,7 @@ inline std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, s
             ++next;
             continue;
         }
-        if (after == '\n' || (after == '\r' && next + 1 < end && next[1] == '\n')) break;
+        if (LineEndsAt(next, end)) break;
         return std::nullopt;
     }
     return PositionOfPieces(values, pieces, x, y, facet);
@@ -231,7 +232,7 @@ inline std::optional<PlainPosition> ReadDigitsPositionWide(std::string_view byte
             if (start >= 32) return ReadDigitsPosition(bytes, at, x, y, facet);
             continue;
         }
-        if (next == '\n' || (next == '\r' && from[after + 1] == '\n')) break;
+        if (LineEndsAtReadable(from + after)) break;
         return std::nullopt;
     }
     return PositionOfPieces(values, pieces, x, y, facet);

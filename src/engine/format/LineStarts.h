@@ -7,7 +7,9 @@
 // is no key. The keys' bytes are taken when compiling, so that the AVX2 loops
 // that inline these call nothing compiled without AVX2.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -15,7 +17,8 @@
 
 namespace scrubwell {
 
-// 'text' is a header line's text from its first byte that is no blank.
+// Whether a line is a header, from its text after any leading blanks (for a
+// reader that has found none to trim, the line's own bytes).
 [[gnu::always_inline]] inline bool IsHeaderText(std::string_view text) {
     return !text.empty() && text.front() == kHeaderOpen;
 }
@@ -32,7 +35,7 @@ namespace scrubwell {
     static_assert(kPositionKey.size() == 2);
     constexpr char kFirst = kPositionKey[0];
     constexpr char kSecond = kPositionKey[1];
-    return available >= 2 && at[1] == kSecond && at[0] == kFirst;
+    return available >= 2 && at[0] == kFirst && at[1] == kSecond;
 }
 
 [[gnu::always_inline]] inline bool BeginsWithSerialKey(const char* at, size_t available) {
@@ -47,12 +50,23 @@ namespace scrubwell {
     return available >= kBytes && at[0] == kText[0] && std::memcmp(at, kText, kBytes) == 0;
 }
 
-// Whether the value that stops at 'at' (before 'end') ends its line there:
-// an LF, or a CR followed by one. A lone CR is a byte of the line, and the
-// input's end is no line end here.
+// Whether the value that stops at 'at' ends its line there: an LF, or a CR
+// followed by one; a lone CR is a byte of the line. For a reader that knows
+// two bytes readable at 'at', both taken in one load.
+[[gnu::always_inline]] inline bool LineEndsAtReadable(const char* at) {
+    uint16_t two;
+    std::memcpy(&two, at, sizeof two);
+    if constexpr (std::endian::native == std::endian::little) {
+        return (two & 0xFF) == '\n' || two == ('\n' << 8 | '\r');
+    } else {
+        return (two >> 8) == '\n' || two == ('\r' << 8 | '\n');
+    }
+}
+
+// The same test where the bytes end at 'end', which is no line end itself.
 [[gnu::always_inline]] inline bool LineEndsAt(const char* at, const char* end) {
-    if (at == end) return false;
-    return *at == '\n' || (*at == '\r' && end - at >= 2 && at[1] == '\n');
+    if (end - at >= 2) return LineEndsAtReadable(at);
+    return at != end && *at == '\n';
 }
 
 }  // namespace scrubwell

@@ -67,7 +67,7 @@ PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, i
                 ++next;
                 break;
             }
-            if (c == '\n' || (c == '\r' && next + 1 < end && next[1] == '\n')) {
+            if (LineEndsAt(next, end)) {
                 lineEnded = true;
                 break;
             }
