@@ -67,6 +67,13 @@ inline constexpr size_t kPositionPiecesRead = kFacetPiece + 1;
 // bad one.
 inline constexpr size_t kPiecesRead[] = {kXPiece, kYPiece, kFacetPiece};
 
+// Where the piece of 'text' that begins at 'from' ends: at the next
+// separator, or at the text's end.
+inline size_t PieceEndOf(std::string_view text, size_t from) {
+    const size_t found = text.find(kPositionPieceSeparator, from);
+    return found == std::string_view::npos ? text.size() : found;
+}
+
 // A line of fewer than two pieces is an ordinary line of its block: it sets
 // nothing and replaces nothing.
 inline bool PiecesSetPosition(size_t pieces) { return pieces >= 2; }
@@ -122,7 +129,7 @@ inline const char* ReadDigitRun(const char* next, const char* end, uint32_t& val
 
 // The usual position line, each piece of one to nine digits and the line
 // ended by LF or CR LF, read with a loop per piece instead of a test per
-// byte. Anything else is left to ReadPlainPosition, which then answers.
+// byte. Anything else is left to the general reader, which then answers.
 inline std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
                                                        int32_t& facet) {
     const char* next = bytes.data() + at + kPositionKey.size();

@@ -73,10 +73,7 @@ std::optional<uint64_t> ParseSerialLineSlowly(std::string_view rest) {
     }
     const size_t digits = static_cast<size_t>(next - rest.data());
     if (IsUsualSerial(digits, LineEndsAt(next, end))) return serial;
-    const char* lf = FindLineFeed(rest.data(), end);
-    std::string_view value(rest.data(), static_cast<size_t>(lf - rest.data()));
-    if (lf != end && !value.empty() && value.back() == '\r') value.remove_suffix(1);
-    return ParseSerial(value);
+    return ParseSerial(LineTextOf(rest));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "FormatKeys.h"
+#include "LineEnds.h"
 
 namespace scrubwell {
 
@@ -67,6 +68,17 @@ namespace scrubwell {
 [[gnu::always_inline]] inline bool LineEndsAt(const char* at, const char* end) {
     if (end - at >= 2) return LineEndsAtReadable(at);
     return at != end && *at == '\n';
+}
+
+// The text of the line that begins 'rest': up to its first LF, less a CR
+// right before that LF. A line the bytes end without an LF runs to their
+// end, a CR there included.
+inline std::string_view LineTextOf(std::string_view rest) {
+    const char* const end = rest.data() + rest.size();
+    const char* const lf = FindLineFeed(rest.data(), end);
+    std::string_view text(rest.data(), static_cast<size_t>(lf - rest.data()));
+    if (lf != end && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace scrubwell
