@@ -24,6 +24,10 @@ namespace scrubwell {
     return !text.empty() && text.front() == kHeaderOpen;
 }
 
+// Whether a line between blocks ends the objects of a world, from its text
+// with blanks trimmed (for a reader that has found none to trim, the text).
+[[gnu::always_inline]] inline bool IsEndMarkerText(std::string_view text) { return text == kEndMarker; }
+
 // No byte before its LF or CR LF; a line of blanks is not empty.
 [[gnu::always_inline]] inline bool IsEmptyLineAt(const char* at, size_t available) {
     if (available == 0) return false;

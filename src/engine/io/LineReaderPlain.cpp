@@ -80,7 +80,7 @@ void LineReader::ResumePlainScan(size_t start, bool serials) {
 }
 
 // The header as read is its trimmed self only without a blank before its
-// CR; the end marker (kEndMarker) ends the objects instead of opening one.
+// CR; the end marker (IsEndMarkerText) ends the objects instead of opening one.
 bool LineReader::FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const {
     const char* data = buffer_.data();
     const char* headerEnd = FindLineFeed(data + start, data + end_);
@@ -88,7 +88,7 @@ bool LineReader::FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const 
     marks.HeaderEnd = static_cast<size_t>(headerEnd - data);
     const size_t headerCr = marks.HeaderEnd - 1;
     if (data[headerCr] != '\r' || data[headerCr - 1] == ' ') return false;
-    return std::string_view(data + start, headerCr - start) != kEndMarker;
+    return !IsEndMarkerText(std::string_view(data + start, headerCr - start));
 }
 
 // From event to event (the line ends worth a look) to the empty line that

@@ -97,7 +97,7 @@ WorldReader::Step WorldReader::FindHeader(std::string_view& line, std::string_vi
             return Step::Failed;
         }
         std::string_view trimmed = TrimBlanks(read.value());
-        if (trimmed == kEndMarker) {
+        if (IsEndMarkerText(trimmed)) {
             if (outputFileNumber_ == 0) return Step::EndOfObjects;  // a pass that only reads
             if (Status failed = writeHandler_.WriteNextLine(kEndMarker, outputFileNumber_)) {
                 Fail(*failed);
