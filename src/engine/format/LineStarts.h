@@ -80,9 +80,8 @@ namespace scrubwell {
 inline std::string_view LineTextOf(std::string_view rest) {
     const char* const end = rest.data() + rest.size();
     const char* const lf = FindLineFeed(rest.data(), end);
-    std::string_view text(rest.data(), static_cast<size_t>(lf - rest.data()));
-    if (lf != end && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
+    const char* const textEnd = lf == end ? end : LineTextEnd(rest.data(), lf);
+    return {rest.data(), static_cast<size_t>(textEnd - rest.data())};
 }
 
 }  // namespace scrubwell

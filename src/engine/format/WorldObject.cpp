@@ -61,8 +61,7 @@ void WorldObject::FindLines() const {
         if (IsEmptyLineAt(lineStart, static_cast<size_t>(end - lineStart))) break;  // the one that ended the block
         if (lineStart == end) break;
         const char* lf = FindLineFeed(lineStart, end);
-        const char* contentEnd = lf;
-        if (lf != end && contentEnd > lineStart && contentEnd[-1] == '\r') --contentEnd;
+        const char* contentEnd = lf == end ? end : LineTextEnd(lineStart, lf);
         spans_.emplace_back(static_cast<size_t>(lineStart - data), static_cast<size_t>(contentEnd - lineStart));
         lineStart = lf;
     }
