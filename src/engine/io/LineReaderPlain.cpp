@@ -2,12 +2,10 @@
 // buffer found at once, and each block a walk over its few events.
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "ChunkScan.h"
-#include "FormatKeys.h"
 #include "LineEnds.h"
 #include "LineReader.h"
 #include "LineStarts.h"
