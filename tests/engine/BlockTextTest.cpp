@@ -103,7 +103,7 @@ TEST(ItemCodeTest, TheWideReaderGivesTheCodeOfTheGeneralOne) {
 }
 
 // A position line as both digit readers see it; 'Read' is none where they
-// leave the line to ReadPlainPosition.
+// leave the line to the general reader.
 struct PositionCase {
     const char* Label;
     std::string Line;

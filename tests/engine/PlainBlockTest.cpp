@@ -75,6 +75,17 @@ std::vector<OddBlock> OddBlocks() {
         {"LoneCarriageReturn", "[WORLDITEM i_gold]\r\nNAME=a\rb\r\nP=10,10\r\n\r\n"},
         {"HeaderOnly", "[WORLDITEM i_torch]\r\n\r\n"},
         {"SerialSpellings", "[WORLDITEM i_bag]\r\nSERIAL= 0x40001002 \r\nCONT=\t040001001\r\ncont=junk\r\nP=1,2\r\n\r\n"},
+        // Lines that look like a key, or end like a value, and are not: were
+        // one taken for a serial, the torch held by it would follow the gold
+        // out; for a position, the gold would leave the rectangle or facet.
+        {"KeysNearlyWritten",
+         "[WORLDITEM i_gold]\r\nSERIAL 040009001\r\nSERIALS=040009001\r\nCONTAINER=040009002\r\n"
+         "CONT =040009002\r\nP=150,150,0,1\r\np=7,7\r\n P=8,8\r\nPP7,7,0,1\r\n\r\n"
+         "[WORLDITEM i_torch]\r\nSERIAL=040009002\r\nCONT=040009001\r\nP=20,20\r\n\r\n"},
+        {"LoneCarriageReturnAfterValues",
+         "[WORLDITEM i_gold]\r\nSERIAL=040009003\rx\r\nP=150,150,0\r7,1\r\n\r\n"
+         "[WORLDITEM i_torch]\r\nCONT=040009003\r\nP=20,20\r\n\r\n"
+         "[WORLDITEM i_torch]\r\nSERIAL=040009004\r\nCONT=040009003\r\r\nP=20,20\r\n\r\n"},
         {"ContainerJunk", "[WORLDITEM i_bag]\r\nSERIAL=040009999\r\nCONT=zz\r\nCONT=040001004\r\nP=1,2\r\n\r\n"},
         {"LongHeader", "[WORLDITEM i_a_code_much_longer_than_thirty_two_bytes with more pieces]\r\nP=150,150\r\n\r\n"},
         {"LongLine", "[WORLDITEM i_gold]\r\nNAME=" + std::string(700, 'x') + "\r\nP=150,150\r\n\r\n"},

@@ -2,6 +2,7 @@
 // What both block readers take from a block's text: the item code of its
 // header and the usual form of a position line.
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "FormatKeys.h"
+#include "LineStarts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,16 +20,24 @@
 
 namespace scrubwell {
 
-// The second blank-separated piece of the trimmed header without its last
-// character. Blocks such as "[VarNames]" have no second piece; they get the
-// empty code so that such saves can still be cleaned.
+// The item code: the second blank-separated piece of the trimmed header
+// without its last character. Blocks such as "[VarNames]" have no second
+// piece; they get the empty code so that such saves can still be cleaned.
+// Given where the first blank is (the header's size when it has none) and
+// where the piece after it ends (the next blank, or the size): each reader
+// finds those two its own way and asks this for the code.
+[[gnu::always_inline]] inline std::string_view ItemCodeBetween(std::string_view header, size_t firstBlank,
+                                                               size_t pieceEnd) {
+    if (firstBlank >= header.size()) return {};
+    const size_t pieceSize = pieceEnd - firstBlank - 1;
+    return pieceSize == 0 ? std::string_view() : std::string_view(header.data() + firstBlank + 1, pieceSize - 1);
+}
+
+// The code of the trimmed header 'header'.
 inline std::string_view ItemCodeOf(std::string_view header) {
-    size_t firstBlank = header.find(' ');
-    if (firstBlank == std::string_view::npos) return {};
-    size_t pieceEnd = header.find(' ', firstBlank + 1);
-    if (pieceEnd == std::string_view::npos) pieceEnd = header.size();
-    std::string_view piece = header.substr(firstBlank + 1, pieceEnd - firstBlank - 1);
-    return piece.empty() ? piece : piece.substr(0, piece.size() - 1);
+    const size_t firstBlank = header.find(' ');
+    if (firstBlank == std::string_view::npos) return ItemCodeBetween(header, header.size(), header.size());
+    return ItemCodeBetween(header, firstBlank, std::min(header.find(' ', firstBlank + 1), header.size()));
 }
 
 // The world's objects are the [WORLD...] blocks. Any other block ([SECTOR
@@ -65,6 +75,13 @@ inline constexpr size_t kPositionPiecesRead = kFacetPiece + 1;
 // In the order a conversion meets them, so that a failure names the first
 // bad one.
 inline constexpr size_t kPiecesRead[] = {kXPiece, kYPiece, kFacetPiece};
+
+// Where the piece of 'text' that begins at 'from' ends: at the next
+// separator, or at the text's end.
+inline size_t PieceEndOf(std::string_view text, size_t from) {
+    const size_t found = text.find(kPositionPieceSeparator, from);
+    return found == std::string_view::npos ? text.size() : found;
+}
 
 // A line of fewer than two pieces is an ordinary line of its block: it sets
 // nothing and replaces nothing.
@@ -121,7 +138,7 @@ inline const char* ReadDigitRun(const char* next, const char* end, uint32_t& val
 
 // The usual position line, each piece of one to nine digits and the line
 // ended by LF or CR LF, read with a loop per piece instead of a test per
-// byte. Anything else is left to ReadPlainPosition, which then answers.
+// byte. Anything else is left to the general reader, which then answers.
 inline std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
                                                        int32_t& facet) {
     const char* next = bytes.data() + at + kPositionKey.size();
@@ -140,7 +157,7 @@ inline std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, s
             ++next;
             continue;
         }
-        if (after == '\n' || (after == '\r' && next + 1 < end && next[1] == '\n')) break;
+        if (LineEndsAt(next, end)) break;
         return std::nullopt;
     }
     return PositionOfPieces(values, pieces, x, y, facet);
@@ -231,7 +248,7 @@ inline std::optional<PlainPosition> ReadDigitsPositionWide(std::string_view byte
             if (start >= 32) return ReadDigitsPosition(bytes, at, x, y, facet);
             continue;
         }
-        if (next == '\n' || (next == '\r' && from[after + 1] == '\n')) break;
+        if (LineEndsAtReadable(from + after)) break;
         return std::nullopt;
     }
     return PositionOfPieces(values, pieces, x, y, facet);
@@ -260,12 +277,11 @@ inline std::string_view ItemCodeOfWide(std::string_view header) {
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), blank)));
     };
     uint32_t blanks = (half(header.data()) | (half(header.data() + 16) << 16)) & ((1u << header.size()) - 1);
-    if (blanks == 0) return {};
+    if (blanks == 0) return ItemCodeBetween(header, header.size(), header.size());
     const unsigned firstBlank = static_cast<unsigned>(__builtin_ctz(blanks));
     blanks &= blanks - 1;
     const unsigned pieceEnd = blanks ? static_cast<unsigned>(__builtin_ctz(blanks)) : static_cast<unsigned>(header.size());
-    const unsigned pieceSize = pieceEnd - firstBlank - 1;
-    return pieceSize == 0 ? std::string_view() : header.substr(firstBlank + 1, pieceSize - 1);
+    return ItemCodeBetween(header, firstBlank, pieceEnd);
 #else
     return ItemCodeOf(header);
 #endif

@@ -12,11 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "FormatKeys.h"
 #include "LineEnds.h"
+#include "LineStarts.h"
 
 namespace scrubwell {
 namespace {
@@ -26,40 +26,21 @@ enum class LineKind { Other, Empty, Position, Serial, Container };
 // Bytes past a chunk that a judged line start may need: the longest key.
 constexpr size_t kChunkLookAhead = kLongestKeyBytes + 1;
 
-// The keys' bytes fixed when compiling: in the AVX2 form string_view's own
-// members, compiled without AVX2, are inlined late and the loops come out
-// longer.
+// The keys' first bytes fixed when compiling, for the classifiers: in the
+// AVX2 form string_view's own members, compiled without AVX2, are inlined
+// late and the loops come out longer.
 constexpr char kPositionFirst = kPositionKey[0];
-constexpr char kPositionSecond = kPositionKey[1];
 constexpr char kSerialFirst = kSerialKey[0];
 constexpr char kContainerFirst = kContainerKey[0];
-constexpr const char* kSerialKeyText = kSerialKey.data();
-constexpr size_t kSerialKeyBytes = kSerialKey.size();
-constexpr const char* kContainerKeyText = kContainerKey.data();
-constexpr size_t kContainerKeyBytes = kContainerKey.size();
 
-// What the line starting at 'at' is, from the 'available' bytes there; a key
-// cut short by the end of the bytes is no key.
+// What the line starting at 'at' is, from the 'available' bytes there, by the
+// tests of LineStarts.h.
 inline LineKind LineKindAt(const char* at, size_t available, bool serials) {
-    if (available == 0) return LineKind::Other;
-    char first = at[0];
-    if (first == '\n') return LineKind::Empty;
-    if (available < 2) return LineKind::Other;
-    char second = at[1];
-    if (first == '\r') return second == '\n' ? LineKind::Empty : LineKind::Other;
-    // Neither serial key has its '=' second, so such a line is a position
-    // line or nothing.
-    static_assert(kPositionKey.size() == 2 && kSerialKey[1] != kPositionSecond && kContainerKey[1] != kPositionSecond);
-    if (second == kPositionSecond) return first == kPositionFirst ? LineKind::Position : LineKind::Other;
+    if (IsEmptyLineAt(at, available)) return LineKind::Empty;
+    if (BeginsWithPositionKey(at, available)) return LineKind::Position;
     if (!serials) return LineKind::Other;
-    if (first == kSerialFirst && available >= kSerialKeyBytes &&
-        std::memcmp(at, kSerialKeyText, kSerialKeyBytes) == 0) {
-        return LineKind::Serial;
-    }
-    if (first == kContainerFirst && available >= kContainerKeyBytes &&
-        std::memcmp(at, kContainerKeyText, kContainerKeyBytes) == 0) {
-        return LineKind::Container;
-    }
+    if (BeginsWithSerialKey(at, available)) return LineKind::Serial;
+    if (BeginsWithContainerKey(at, available)) return LineKind::Container;
     return LineKind::Other;
 }
 

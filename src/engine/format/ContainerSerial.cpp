@@ -3,9 +3,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "LineEnds.h"
+#include "LineStarts.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
@@ -29,14 +29,23 @@ constexpr auto kHexDigitValues = [] {
     return values;
 }();
 
+// Sixteen digits fill 64 bits exactly, leading zeros included.
+constexpr size_t kMostSerialDigits = 16;
+bool IsSerialDigitCount(size_t digits) { return digits >= 1 && digits <= kMostSerialDigits; }
+
+// The usual value, which both line readers fold without ParseSerial: from
+// the line's start, 'digits' hex digits, after which the line ends.
+[[gnu::always_inline]] inline bool IsUsualSerial(size_t digits, bool lineEndsAfterDigits) {
+    return lineEndsAfterDigits && IsSerialDigitCount(digits);
+}
+
 }  // namespace
 
 std::optional<uint64_t> ParseSerial(std::string_view value) {
     while (!value.empty() && IsBlankOrTab(value.front())) value.remove_prefix(1);
     while (!value.empty() && IsBlankOrTab(value.back())) value.remove_suffix(1);
     if (value.size() >= 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) value.remove_prefix(2);
-    // Sixteen digits fill 64 bits exactly, leading zeros included.
-    if (value.empty() || value.size() > 16) return std::nullopt;
+    if (!IsSerialDigitCount(value.size())) return std::nullopt;
     uint64_t serial = 0;
     for (char c : value) {
         uint8_t digit = kHexDigitValues[static_cast<unsigned char>(c)];
@@ -63,14 +72,8 @@ std::optional<uint64_t> ParseSerialLineSlowly(std::string_view rest) {
         serial = (serial << 4) | static_cast<uint64_t>(digit);
     }
     const size_t digits = static_cast<size_t>(next - rest.data());
-    if (digits >= 1 && digits <= 16 && next != end &&
-        (*next == '\n' || (*next == '\r' && next + 1 != end && next[1] == '\n'))) {
-        return serial;
-    }
-    const char* lf = FindLineFeed(rest.data(), end);
-    std::string_view value(rest.data(), static_cast<size_t>(lf - rest.data()));
-    if (lf != end && !value.empty() && value.back() == '\r') value.remove_suffix(1);
-    return ParseSerial(value);
+    if (IsUsualSerial(digits, LineEndsAt(next, end))) return serial;
+    return ParseSerial(LineTextOf(rest));
 }
 
 }  // namespace
@@ -97,10 +100,7 @@ std::optional<uint64_t> ParseSerialLine(std::string_view rest) {
         const __m128i values = _mm_min_epu8(asDigit, asLetter);
         const auto notHex = static_cast<uint32_t>(_mm_movemask_epi8(values));
         const auto digits = static_cast<size_t>(std::countr_zero(uint64_t{notHex} | 0x10000u));
-        uint16_t end;
-        std::memcpy(&end, at + digits, sizeof end);
-        // Little-endian: CR is the low byte.
-        if ((end == ('\n' << 8 | '\r') || (end & 0xFF) == '\n') && digits != 0) {
+        if (IsUsualSerial(digits, LineEndsAtReadable(at + digits))) {
             // What follows the digits must not carry into them.
             const __m128i nibbles = _mm_and_si128(values, _mm_set1_epi8(0x0F));
             // Per pair of digits a + 256 b; plus itself times 4096, its high

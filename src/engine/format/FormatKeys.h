@@ -15,6 +15,8 @@ inline constexpr std::string_view kPositionKey = "P=";
 // serial of what holds it.
 inline constexpr std::string_view kSerialKey = "SERIAL=";
 inline constexpr std::string_view kContainerKey = "CONT=";
+// A line whose text, blanks trimmed, begins with it is a block's header.
+inline constexpr char kHeaderOpen = '[';
 // Between blocks, this line (blanks trimmed) ends the objects of a world; the
 // removed objects' file ends with it too.
 inline constexpr std::string_view kEndMarker = "[EOF]";

@@ -150,4 +150,10 @@ inline const char* FindLineFeed(const char* from, const char* end) {
     return lf ? static_cast<const char*>(lf) : end;
 }
 
+// Where the text of the line from 'start' to its LF at 'lf' stops: a CR
+// right before the LF belongs to the line end.
+[[gnu::always_inline]] inline const char* LineTextEnd(const char* start, const char* lf) {
+    return lf > start && lf[-1] == '\r' ? lf - 1 : lf;
+}
+
 }  // namespace scrubwell

@@ -1,6 +1,7 @@
 #include "WorldObject.h"
 
 #include "LineEnds.h"
+#include "LineStarts.h"
 
 namespace scrubwell {
 
@@ -57,11 +58,10 @@ void WorldObject::FindLines() const {
     const char* lineStart = FindLineFeed(data + header_.first, end);
     while (lineStart != end) {
         ++lineStart;
-        const char* lf = FindLineFeed(lineStart, end);
-        const char* contentEnd = lf;
-        if (lf != end && contentEnd > lineStart && contentEnd[-1] == '\r') --contentEnd;
-        if (contentEnd == lineStart && lf != end) break;  // the empty line that ended the block
+        if (IsEmptyLineAt(lineStart, static_cast<size_t>(end - lineStart))) break;  // the one that ended the block
         if (lineStart == end) break;
+        const char* lf = FindLineFeed(lineStart, end);
+        const char* contentEnd = lf == end ? end : LineTextEnd(lineStart, lf);
         spans_.emplace_back(static_cast<size_t>(lineStart - data), static_cast<size_t>(contentEnd - lineStart));
         lineStart = lf;
     }

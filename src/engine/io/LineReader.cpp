@@ -91,10 +91,9 @@ Result<std::string_view> LineReader::ReadLine() {
         size_t lineEnd;
         size_t next;
         if (lf != buffer_.data() + end_) {
-            lineEnd = static_cast<size_t>(lf - buffer_.data());
-            next = lineEnd + 1;
-            lastLineHadCr_ = lineEnd > begin_ && buffer_[lineEnd - 1] == '\r';
-            if (lastLineHadCr_) --lineEnd;
+            lineEnd = static_cast<size_t>(LineTextEnd(buffer_.data() + begin_, lf) - buffer_.data());
+            next = static_cast<size_t>(lf - buffer_.data()) + 1;
+            lastLineHadCr_ = lineEnd + 1 != next;
         } else if (eof_) {
             if (begin_ == end_) {
                 return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
@@ -216,7 +215,7 @@ Result<LineReader::TailStep> LineReader::TakeTailLine(ChunkScanState& state, boo
     const size_t lf = static_cast<size_t>(found - buffer_.data());
     if (lf < end_ && (eof_ || CanJudgeLineAt(lf + 1, findSerials))) {
         ++state.LinesRead;
-        state.EveryEndIsCrLf = state.EveryEndIsCrLf && lf > state.LineStart && buffer_[lf - 1] == '\r';
+        state.EveryEndIsCrLf = state.EveryEndIsCrLf && LineTextEnd(buffer_.data() + state.LineStart, found) != found;
         state.LineStart = state.Scan = lf + 1;
         return JudgeLineStart(state, findSerials) ? TailStep::BlockEnded : TailStep::LineTaken;
     }

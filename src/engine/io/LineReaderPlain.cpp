@@ -2,14 +2,13 @@
 // buffer found at once, and each block a walk over its few events.
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "ChunkScan.h"
-#include "FormatKeys.h"
 #include "LineEnds.h"
 #include "LineReader.h"
+#include "LineStarts.h"
 
 namespace scrubwell {
 
@@ -50,8 +49,9 @@ bool LineReader::ScanPlainSlice() {
 
 bool LineReader::PeekPlainBlock(PlainBlockMarks& marks, bool serials) {
     // The scan looks at the byte before each chunk, which the buffer's first
-    // has not: a block there (once a refill) takes the general read.
-    if (begin_ == 0 || begin_ == end_ || buffer_[begin_] != '[') return false;
+    // has not: a block there (once a refill) takes the general read. A plain
+    // header has no blank to trim before it, so its bytes are its text.
+    if (begin_ == 0 || !IsHeaderText(std::string_view(buffer_.data() + begin_, end_ - begin_))) return false;
     const size_t start = begin_;
     ResumePlainScan(start, serials);
     if (!FindPlainHeaderEnd(start, marks)) return false;
@@ -78,7 +78,7 @@ void LineReader::ResumePlainScan(size_t start, bool serials) {
 }
 
 // The header as read is its trimmed self only without a blank before its
-// CR; the end marker (kEndMarker) ends the objects instead of opening one.
+// CR; the end marker (IsEndMarkerText) ends the objects instead of opening one.
 bool LineReader::FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const {
     const char* data = buffer_.data();
     const char* headerEnd = FindLineFeed(data + start, data + end_);
@@ -86,11 +86,13 @@ bool LineReader::FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const 
     marks.HeaderEnd = static_cast<size_t>(headerEnd - data);
     const size_t headerCr = marks.HeaderEnd - 1;
     if (data[headerCr] != '\r' || data[headerCr - 1] == ' ') return false;
-    return std::string_view(data + start, headerCr - start) != kEndMarker;
+    return !IsEndMarkerText(std::string_view(data + start, headerCr - start));
 }
 
 // From event to event (the line ends worth a look) to the empty line that
-// ends the block; anything not plain on the way gives up.
+// ends the block; anything not plain on the way gives up. The scan keeps
+// kPlainLookAhead bytes buffered past every event's chunk, so that many are
+// readable at each line start.
 bool LineReader::WalkPlainBlock(size_t start, PlainBlockMarks& marks, bool serials) {
     const char* data = buffer_.data();
     for (size_t next = plainNextEvent_;; ++next) {
@@ -105,21 +107,18 @@ bool LineReader::WalkPlainBlock(size_t start, PlainBlockMarks& marks, bool seria
         if (lineFeed - start > kMaxPlainBlockBytes) return false;
         if (data[lineFeed - 1] != '\r') return false;
         const size_t at = lineFeed + 1;
-        const char first = data[at];
-        if (first == kPositionKey[0]) {
-            if (data[at + 1] != kPositionKey[1]) continue;
+        if (BeginsWithPositionKey(data + at, kPlainLookAhead)) {
             if (marks.PositionCount == kMaxPlainPositionLines) return false;
             marks.PositionLines[marks.PositionCount++] = at;
             continue;
         }
-        if (first == '\r') {
-            if (data[at + 1] != '\n') continue;
+        if (IsEmptyLineAt(data + at, kPlainLookAhead)) {
+            if (data[at] == '\n') return false;  // an empty line without its CR
             marks.End = at + 2;
             marks.NextEvent = next + 1;
             marks.Lines = plainLineNumberAtFrom_ + PlainEventLineFeedsBefore(event) + 2 - lineNumber_;
             return true;
         }
-        if (first == '\n') return false;  // an empty line without its CR
         if (serials) NoteSerialLine(at, marks);
     }
 }
@@ -136,13 +135,10 @@ void LineReader::GrowPlainEvents(size_t capacity) {
 
 // The first SERIAL= and the first CONT= line of the block.
 void LineReader::NoteSerialLine(size_t at, PlainBlockMarks& marks) const {
-    const char* data = buffer_.data();
-    if (data[at] == kSerialKey[0]) {
-        if (marks.SerialLine == kNoLine && std::memcmp(data + at, kSerialKey.data(), kSerialKey.size()) == 0) {
-            marks.SerialLine = at;
-        }
-    } else if (data[at] == kContainerKey[0] && marks.ContainerLine == kNoLine &&
-               std::memcmp(data + at, kContainerKey.data(), kContainerKey.size()) == 0) {
+    const char* line = buffer_.data() + at;
+    if (BeginsWithSerialKey(line, kPlainLookAhead)) {
+        if (marks.SerialLine == kNoLine) marks.SerialLine = at;
+    } else if (marks.ContainerLine == kNoLine && BeginsWithContainerKey(line, kPlainLookAhead)) {
         marks.ContainerLine = at;
     }
 }

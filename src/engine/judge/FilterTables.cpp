@@ -21,7 +21,7 @@ int32_t UsedSlots(const ItemTable& table) {
 bool IsInRectangleTable(const RectangleTable& table, int32_t x, int32_t y) {
     for (const FilterRectangle& rectangle : table) {
         if (rectangle.Name.empty()) return false;
-        if (rectangle.X1 <= x && x <= rectangle.X2 && rectangle.Y1 <= y && y <= rectangle.Y2) return true;
+        if (RectangleHolds({rectangle.X1, rectangle.Y1, rectangle.X2, rectangle.Y2}, x, y)) return true;
     }
     return false;
 }

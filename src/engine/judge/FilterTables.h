@@ -51,8 +51,16 @@ int32_t UsedSlots(const RectangleTable& table);
 int32_t UsedSlots(const ItemTable& table);
 int32_t UsedSlots(const PropertyTable& table);
 
-// True when the point lies in a rectangle of the table (bounds inclusive,
-// never swapped).
+// The rectangle filter's test, which every reader of a rectangle asks:
+// bounds inclusive and never swapped, so one with X1 > X2 holds no point.
+struct RectangleBounds {
+    int32_t X1, Y1, X2, Y2;
+};
+inline bool RectangleHolds(const RectangleBounds& bounds, int32_t x, int32_t y) {
+    return bounds.X1 <= x && x <= bounds.X2 && bounds.Y1 <= y && y <= bounds.Y2;
+}
+
+// True when the point lies in a rectangle of the table (RectangleHolds).
 bool IsInRectangleTable(const RectangleTable& table, int32_t x, int32_t y);
 
 // The item codes of a table up to its first empty Name, for looking a code

@@ -30,7 +30,7 @@ public:
         while (x1_.size() % 4 != 0) Append(kMax, kMax, kMin, kMin);
     }
 
-    // Bounds inclusive, never swapped: IsInRectangleTable's answer.
+    // RectangleHolds for some rectangle of the table.
     bool Contains(int32_t x, int32_t y) const {
 #if defined(__SSE2__)
         const __m128i px = _mm_set1_epi32(x);
@@ -41,18 +41,29 @@ public:
         for (size_t at = 0; at < x1_.size(); at += 4) {
             __m128i outside = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(load(x1_, at), px), _mm_cmpgt_epi32(px, load(x2_, at))),
                                            _mm_or_si128(_mm_cmpgt_epi32(load(y1_, at), py), _mm_cmpgt_epi32(py, load(y2_, at))));
-            if (_mm_movemask_epi8(outside) != 0xFFFF) return true;
+            // Only picks the group: the rule is RectangleHolds's.
+            if (_mm_movemask_epi8(outside) != 0xFFFF && GroupHolds(at, x, y)) return true;
         }
         return false;
 #else
         for (size_t at = 0; at < x1_.size(); ++at) {
-            if (x1_[at] <= x && x <= x2_[at] && y1_[at] <= y && y <= y2_[at]) return true;
+            if (Holds(at, x, y)) return true;
         }
         return false;
 #endif
     }
 
 private:
+    bool Holds(size_t at, int32_t x, int32_t y) const {
+        return RectangleHolds({x1_[at], y1_[at], x2_[at], y2_[at]}, x, y);
+    }
+    bool GroupHolds(size_t first, int32_t x, int32_t y) const {
+        for (size_t at = first; at < first + 4; ++at) {
+            if (Holds(at, x, y)) return true;
+        }
+        return false;
+    }
+
     void Append(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         x1_.push_back(x1);
         y1_.push_back(y1);

@@ -84,11 +84,10 @@ void ReportTally::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t
     Add(onFacet.Counts, removed, withHolder);
     if (detail_ == ReportDetail::Full) CountCellLate(static_cast<size_t>(&onFacet - facets_.data()), MapCellKeyOf(x, y), removed);
     if (!removed) return;
-    // Bounds inclusive and never swapped, as the rectangle filter tests them;
-    // without branches, since objects fall inside or outside at random.
+    // Bounds inclusive and never swapped, as the rectangle filter tests them.
     int64_t* removedIn = removedIn_.data();
-    for (const Bounds& b : bounds_) {
-        *removedIn++ += static_cast<int64_t>((b.X1 <= x) & (x <= b.X2) & (b.Y1 <= y) & (y <= b.Y2));
+    for (const RectangleBounds& bounds : bounds_) {
+        *removedIn++ += static_cast<int64_t>(RectangleHolds(bounds, x, y));
     }
 }
 

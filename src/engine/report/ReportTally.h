@@ -36,9 +36,6 @@ public:
     void Finish();
 
 private:
-    struct Bounds {
-        int32_t X1, Y1, X2, Y2;
-    };
     struct FacetTally {
         int32_t Facet = 0;
         ReportCounts Counts;
@@ -71,7 +68,7 @@ private:
     void CountCellsInFlight();
 
     RunReport* report_ = nullptr;
-    std::vector<Bounds> bounds_;  // one per report rectangle, in list order
+    std::vector<RectangleBounds> bounds_;  // one per report rectangle, in list order
     std::vector<int64_t> removedIn_;  // the removed objects in each, until Finish
     std::vector<std::pair<std::string, ReportCounts>> codes_;
     std::vector<uint32_t> codeSlots_;  // 1 + index into codes_, 0: empty

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "FormatKeys.h"
 #include "LineEnds.h"
 #include "LineReader.h"
 
@@ -14,9 +15,12 @@ namespace scrubwell {
 
 namespace {
 
-// An empty line and the header after it: wherever it stands, a block
-// starts at its '['.
-constexpr std::string_view kBlockStart = "\n\r\n[";
+// An empty line and a header after it: wherever it stands, a block starts
+// at the header. Only where to look: the empty line as a plain block ends
+// (CR LF), the header as a plain one begins (no blank before kHeaderOpen);
+// PeekPlainBlock then decides the block found, as it does every other.
+constexpr char kBlockStartBytes[] = {'\n', '\r', '\n', kHeaderOpen};
+constexpr std::string_view kBlockStart(kBlockStartBytes, sizeof kBlockStartBytes);
 
 // Moves 'reader' to the '[' of the next empty line and header after the
 // block it stands at; false when none is buffered or can be.

@@ -78,7 +78,7 @@ RunOutcome RunFiles::SkipPreamble(int32_t fileNumber) {
             Fail(atEnd.failure());
             return RunOutcome::Failed;
         }
-        if (atEnd.value() || files.NextLineBeginsWith(fileNumber, '[')) return RunOutcome::Completed;
+        if (atEnd.value() || files.NextLineBeginsWith(fileNumber, kHeaderOpen)) return RunOutcome::Completed;
         if (Result<std::string_view> line = files.ReadLine(fileNumber); !line) {
             Fail(line.failure());
             return RunOutcome::Failed;

@@ -52,7 +52,7 @@ Flow RunOutputs::CopyPreamble(bool& sawHeaderLine) {
             return Flow::Stop;
         }
         if (atEnd.value()) return Flow::Continue;
-        if (files.NextLineBeginsWith(runFiles_.Input(), '[')) {
+        if (files.NextLineBeginsWith(runFiles_.Input(), kHeaderOpen)) {
             sawHeaderLine = true;
             return Flow::Continue;
         }

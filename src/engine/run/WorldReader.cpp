@@ -8,17 +8,12 @@
 #include "ContainerSerial.h"
 #include "FormatKeys.h"
 #include "LineEnds.h"
+#include "LineStarts.h"
 #include "TextToInteger.h"
 
 namespace scrubwell {
 
 namespace {
-
-// The first 'wanted' at or after 'from', or the size.
-size_t FindByte(std::string_view text, char wanted, size_t from) {
-    size_t found = text.find(wanted, from);
-    return found == std::string_view::npos ? text.size() : found;
-}
 
 // The pieces of a position line after its key, as far as the rule reads
 // them, and how many there are in all.
@@ -31,7 +26,7 @@ PositionPieces SplitPosition(std::string_view line) {
     PositionPieces result;
     size_t start = 0;
     for (;;) {
-        size_t end = FindByte(line, kPositionPieceSeparator, start);
+        size_t end = PieceEndOf(line, start);
         if (result.Count < kPositionPiecesRead) result.Pieces[result.Count] = line.substr(start, end - start);
         ++result.Count;
         if (end == line.size()) break;
@@ -40,47 +35,19 @@ PositionPieces SplitPosition(std::string_view line) {
     return result;
 }
 
-// One pass over a position line from 'at' (its key) to its line end, for a
-// line ReadDigitsPosition turns away: most such lines still need no
-// conversion (the unread piece is text, the line is the input's last, or it
-// has one piece only). Anything else is left to the general conversion.
-PlainPosition ReadPlainPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y, int32_t& facet) {
-    const char* next = bytes.data() + at + kPositionKey.size();
-    const char* const end = bytes.data() + bytes.size();
-    int32_t values[kPositionPiecesRead] = {};
-    bool usable[kPositionPiecesRead] = {};
-    size_t pieces = 0;
-    bool lineEnded = false;
-    while (!lineEnded && pieces < kPositionPiecesRead) {
-        const char* start = next;
-        uint32_t value;
-        next = ReadDigitRun(next, end, value);
-        bool plain = IsPlainDigitCount(static_cast<size_t>(next - start));
-        for (;; ++next) {
-            if (next == end) {
-                lineEnded = true;
-                break;
-            }
-            char c = *next;
-            if (c == kPositionPieceSeparator) {
-                ++next;
-                break;
-            }
-            if (c == '\n' || (c == '\r' && next + 1 < end && next[1] == '\n')) {
-                lineEnded = true;
-                break;
-            }
-            plain = false;
-        }
-        values[pieces] = static_cast<int32_t>(value);
-        usable[pieces] = plain;
-        ++pieces;
-    }
+// The pieces of a line ReadDigitsPosition turns away: most such lines still
+// need no conversion (the unread piece is text, the line is the input's
+// last, or it has one piece only). Anything else is left to the general
+// conversion.
+PlainPosition ReadPlainPieces(const PositionPieces& position, int32_t& x, int32_t& y, int32_t& facet) {
     auto piece = [&](size_t index, int32_t& value) {
-        value = values[index];
-        return usable[index];
+        const std::string_view text = position.Pieces[index];
+        uint32_t digits = 0;
+        const char* stop = ReadDigitRun(text.data(), text.data() + text.size(), digits);
+        value = static_cast<int32_t>(digits);
+        return stop == text.data() + text.size() && IsPlainDigitCount(text.size());
     };
-    return ConvertPositionPieces(pieces, piece, x, y, facet);
+    return ConvertPositionPieces(position.Count, piece, x, y, facet);
 }
 
 // Line ends before 'offset': the position line's distance from the header.
@@ -130,7 +97,7 @@ WorldReader::Step WorldReader::FindHeader(std::string_view& line, std::string_vi
             return Step::Failed;
         }
         std::string_view trimmed = TrimBlanks(read.value());
-        if (trimmed == kEndMarker) {
+        if (IsEndMarkerText(trimmed)) {
             if (outputFileNumber_ == 0) return Step::EndOfObjects;  // a pass that only reads
             if (Status failed = writeHandler_.WriteNextLine(kEndMarker, outputFileNumber_)) {
                 Fail(*failed);
@@ -138,7 +105,7 @@ WorldReader::Step WorldReader::FindHeader(std::string_view& line, std::string_vi
             }
             return Step::EndOfObjects;
         }
-        if (!trimmed.empty() && trimmed.front() == '[') {
+        if (IsHeaderText(trimmed)) {
             line = read.value();
             header = trimmed;
             return Step::Header;
@@ -168,12 +135,11 @@ Status WorldReader::TakePositionLine(std::string_view line, const std::function<
 }
 
 Status WorldReader::TakeUnusualPositionLine(const BlockRead& read, size_t offset) {
-    PlainPosition plain = ReadPlainPosition(read.Bytes, offset, WorkingObject.X, WorkingObject.Y, WorkingObject.Facet);
+    const std::string_view line = LineTextOf(read.Bytes.substr(offset));
+    PlainPosition plain = ReadPlainPieces(SplitPosition(line.substr(kPositionKey.size())), WorkingObject.X,
+                                          WorkingObject.Y, WorkingObject.Facet);
     positionSet_ = positionSet_ || plain == PlainPosition::Set;
     if (plain != PlainPosition::NeedsConversion) return std::nullopt;
-    std::string_view rest = read.Bytes.substr(offset);
-    std::string_view line = rest.substr(0, FindByte(rest, '\n', 0));
-    if (!line.empty() && line.back() == '\r' && line.size() < rest.size()) line.remove_suffix(1);
     auto lineNumber = [&] { return read.HeaderLineNumber + static_cast<int64_t>(LinesBefore(read.Bytes, offset)); };
     return TakePositionLine(line, lineNumber);
 }
@@ -199,7 +165,7 @@ void WorldReader::DeferPositionLine(std::string_view bytes, size_t offset) {
     size_t lf = static_cast<size_t>(FindLineFeed(rest.data(), rest.data() + rest.size()) - rest.data());
     std::string_view line = rest.substr(0, lf < rest.size() ? lf + 1 : lf);
     // Pieces counted only as far as the rule looks: one, or more.
-    const size_t pieces = line.find(kPositionPieceSeparator) == std::string_view::npos ? 1 : 2;
+    const size_t pieces = PieceEndOf(line, 0) == line.size() ? 1 : 2;
     if (!PiecesSetPosition(pieces)) return;
     deferredLine_.assign(line);
 }
