@@ -133,8 +133,11 @@ TEST_P(RunReportTest, EveryRowCountsAsTheRunJudged) {
 }
 
 TEST_P(RunReportTest, EveryReaderOfTheRunCountsAlike) {
+    run.SetReportCountingThread(false);
     const RunReport plain = RunWith(true, 0);
     const std::string output = Output();
+    run.SetReportCountingThread(true);
+    EXPECT_EQ(RunWith(true, 0), plain) << "counted on a thread of its own";
     EXPECT_EQ(RunWith(false, 0), plain) << "the general reader";
     EXPECT_EQ(RunWith(true, 2), plain) << "reading ahead of the first pass";
     if (GetParam().ContentsFollow) {
@@ -155,6 +158,24 @@ TEST_P(RunReportTest, EveryReaderOfTheRunCountsAlike) {
     run.SetReport(nullptr);
     RunWith(true, 0);
     EXPECT_EQ(Output(), output);
+}
+
+// A halted run's report holds what was counted until the halt, wherever it
+// was counted.
+TEST_P(RunReportTest, AHaltedRunCountsAlikeOnAThreadOfItsOwn) {
+    for (int64_t processed : {1, 3, 6}) {
+        std::vector<RunReport> reports;
+        for (bool onThread : {false, true}) {
+            run.SetReportCountingThread(onThread);
+            host.OnPump = [this, processed] {
+                if (run.ProcessedCount == processed) run.HaltRequested = true;
+            };
+            EXPECT_EQ(run.RunFilter(options, inputPath, outputPath), RunOutcome::Halted);
+            reports.push_back(report);
+        }
+        EXPECT_GT(reports[0].Total.Kept + reports[0].Total.Removed + reports[0].SettingsBlocks, 0);
+        EXPECT_EQ(reports[1], reports[0]) << "halted after " << processed;
+    }
 }
 
 TEST_P(RunReportTest, DryRunJudgesAsTheRunAndWritesNothing) {

@@ -1,26 +1,30 @@
 #pragma once
 // Counts a run's decisions into a RunReport: every loop of the run that
-// decides an object calls Count once for it, so each counting rule is
-// written here only. Without a report the loops skip the call.
+// decides an object calls Count once for it. Without a report the loops
+// skip the call.
 //
-// The counts per code and per map cell are kept in flat tables while the
-// run goes, at a cost of a probe or two per object, and handed to the
-// report when it ends.
+// On a big world the counting (TallyTables.h) costs the run's thread a
+// third of its time, mostly in cache misses; where the run has processors
+// to spare, a thread of its own counts (CountingThread.h) and Count only
+// copies the object's facts into a batch.
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
+#include "CountingThread.h"
 #include "FilterTables.h"
 #include "RunReport.h"
+#include "TallyTables.h"
 
 namespace scrubwell {
 
 class ReportTally {
 public:
+    // Whether the runs from the next Begin count on a thread of their own
+    // (off by default); the report comes out the same either way.
+    void SetCountingThread(bool on) { countingThread_ = on; }
     // Empties 'report' (null: nothing is counted) and names its rectangles
     // after the list the run starts with; the parts 'detail' leaves out stay
     // empty.
@@ -28,58 +32,34 @@ public:
     bool Counting() const { return report_ != nullptr; }
     // Whether Count looks at the position it is given.
     bool NeedsPlaces() const { return report_ != nullptr && detail_ != ReportDetail::Codes; }
+    // Whether the run in progress counts on the thread (it could be had).
+    bool CountsOnThread() const { return filling_ != nullptr; }
     // One object's decision, at the position it was judged by (its top
     // holder's when contents follow).
-    void Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed, bool withHolder);
+    void Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed, bool withHolder) {
+        if (!filling_) {
+            tables_.Count(itemCode, x, y, facet, removed, withHolder);
+        } else if (filling_->Add(itemCode, x, y, facet, removed, withHolder)) {
+            thread_.HandOver(filling_);
+        }
+    }
     void CountSettingsBlock() { ++report_->SettingsBlocks; }
-    // Hands the codes and cells counted to the report; due when the run ends.
+    // Hands everything counted to the report; due when the run ends, and
+    // nothing more until the next Begin. Then throws what the counting
+    // thread met and no Count threw yet, as counting inline would have.
     void Finish();
 
-private:
-    struct FacetTally {
-        int32_t Facet = 0;
-        ReportCounts Counts;
-        MapCells Cells;
-    };
-    [[gnu::always_inline]] inline ReportCounts& CodeCounts(std::string_view code);
-    [[gnu::noinline]] ReportCounts& AddCode(std::string_view code, size_t slot);
-    // Facets 0 to 7, which nearly every object is on, are found at once.
-    FacetTally& FacetOf(int32_t facet) {
-        if (static_cast<uint32_t>(facet) < kQuickFacets && quickFacets_[facet] != 0) {
-            return facets_[quickFacets_[facet] - 1];
-        }
-        return AddOrFindFacet(facet);
-    }
-    FacetTally& AddOrFindFacet(int32_t facet);
-    // A map cell is counted kCellsInFlight objects late, its slot fetched
-    // meanwhile: on a big world the cell tables outgrow the caches, and a
-    // miss per object cost the run more than all the rest of Count.
-    struct CellInFlight {
-        uint64_t Key;
-        uint32_t FacetIndex;  // into facets_, which may move as it grows
-        bool Removed;
-    };
-    static constexpr size_t kCellsInFlight = 16;
-    void CountCellLate(size_t facetIndex, uint64_t key, bool removed);
-    void CountCell(const CellInFlight& cell) {
-        MapCell& counted = facets_[cell.FacetIndex].Cells[cell.Key];
-        ++(cell.Removed ? counted.Removed : counted.Kept);
-    }
-    void CountCellsInFlight();
+    // Tests hold the counting thread back, or make it fail, before it counts
+    // a batch of TallyBatch::kEntries objects.
+    void SetBatchHook(std::function<void(uint64_t batch)> hook) { thread_.SetBatchHook(std::move(hook)); }
 
+private:
     RunReport* report_ = nullptr;
-    std::vector<RectangleBounds> bounds_;  // one per report rectangle, in list order
-    std::vector<int64_t> removedIn_;  // the removed objects in each, until Finish
-    std::vector<std::pair<std::string, ReportCounts>> codes_;
-    std::vector<uint32_t> codeSlots_;  // 1 + index into codes_, 0: empty
     ReportDetail detail_ = ReportDetail::Full;
-    // Few: a world has a handful of facets.
-    std::vector<FacetTally> facets_;
-    static constexpr uint32_t kQuickFacets = 8;
-    uint32_t quickFacets_[kQuickFacets] = {};  // 1 + index into facets_, 0: none yet
-    CellInFlight cellsInFlight_[kCellsInFlight] = {};
-    size_t cellsInFlightCount_ = 0;
-    size_t nextCellInFlight_ = 0;  // the oldest, once all are in flight
+    bool countingThread_ = false;
+    TallyBatch* filling_ = nullptr;  // null: counting inline
+    TallyTables tables_;
+    CountingThread thread_;  // after tables_, which it counts into until it ends
 };
 
 }  // namespace scrubwell

@@ -12,6 +12,7 @@ FilterRun::FilterRun(EngineContext& engine, RunHost& host)
       loop_(engine, host, reader_, lists_, *this, interrupted_) {
     reader_.SetAbandonFlag(loop_.AbandonFlag());
     reader_.SetInterruptedFlag(&interrupted_);
+    tally_.SetCountingThread(ProcessorsToSpare());
 }
 
 RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& inputFileName,
@@ -19,17 +20,25 @@ RunOutcome FilterRun::RunFilter(const RunOptions& options, const std::string& in
     if (running_) return RunOutcome::Refused;
     running_ = true;
     interrupted_ = false;
-    // However the run ends, its report holds what it counted.
+    // However the run ends, its report holds what it counted. Left by an
+    // exception, the one in flight is the run's failure: a failure of the
+    // counting thread too would end the program if thrown here.
     struct RunningGuard {
         bool& running;
         ReportTally& tally;
         ~RunningGuard() {
-            tally.Finish();
+            try {
+                tally.Finish();
+            } catch (...) {  // NOLINT(bugprone-empty-catch)
+            }
             running = false;
         }
     } guard{running_, tally_};
     RunOutcome outcome = RunSequence{*this}.RunPasses(options, inputFileName, outputFileName, removedFileName);
-    return interrupted_ ? EndInterrupted() : outcome;
+    if (interrupted_) outcome = EndInterrupted();
+    // Throws what the counting thread met, as counting inline would have.
+    tally_.Finish();
+    return outcome;
 }
 
 RunOutcome FilterRun::DryRun(const RunOptions& options, const std::string& inputFileName) {

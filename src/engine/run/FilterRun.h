@@ -97,6 +97,9 @@ public:
         parseAheadWorkers_ = workers;
         parseAheadSliceBytes_ = sliceBytes;
     }
+    // Whether the report is counted on a thread of its own, by default where
+    // the run reads ahead; the report is the same either way.
+    void SetReportCountingThread(bool on) { tally_.SetCountingThread(on); }
     // Tests hold a thread reading ahead back, or make it fail.
     void SetParseAheadSliceHook(std::function<void(uint64_t slice)> hook) { parseAheadSliceHook_ = std::move(hook); }
     // Blocks the last run took by the plain scan, in both passes.
@@ -132,11 +135,10 @@ private:
     unsigned parseAheadWorkers_ = DefaultParseAheadWorkers();
     uint64_t parseAheadSliceBytes_ = uint64_t{512} << 10;
     std::function<void(uint64_t)> parseAheadSliceHook_;
-    static unsigned DefaultParseAheadWorkers() {
-        // With fewer processors the workers would take turns with the run's
-        // own thread, and gain nothing measurable.
-        return systemfile::UsableProcessors() >= 4 ? 3 : 0;
-    }
+    // With fewer processors the threads that read ahead or count would take
+    // turns with the run's own thread, and gain nothing measurable.
+    static bool ProcessorsToSpare() { return systemfile::UsableProcessors() >= 4; }
+    static unsigned DefaultParseAheadWorkers() { return ProcessorsToSpare() ? 3 : 0; }
     RunFiles files_;
     RunOutputs outputs_;
     RunLists lists_;

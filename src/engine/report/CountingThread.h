@@ -1,0 +1,109 @@
+#pragma once
+// A thread of its own that counts a run's objects into its TallyTables, so
+// that the run's thread, the run's critical path, only copies each object's
+// few facts into a batch. The batches go round a ring of kBatchesInFlight:
+// the run's thread waits for one to come back when the counting falls
+// behind, so a run of any size holds no more than these (under 3 MiB).
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "TallyTables.h"
+
+namespace scrubwell {
+
+// One object as Count was given it. Item codes are short: one longer than
+// the entry holds goes to its batch's LongCodes, in the order counted.
+struct TallyEntry {
+    static constexpr size_t kCodeBytes = 26;
+    int32_t X, Y, Facet;
+    uint32_t CodeLength;
+    bool Removed, WithHolder;
+    char Code[kCodeBytes];
+};
+
+// Aligned as TallyTables is: the run's thread fills one batch while the
+// counting thread reads another.
+struct alignas(kCacheLineBytes) TallyBatch {
+    static constexpr size_t kEntries = 4096;
+    std::vector<TallyEntry> Entries = std::vector<TallyEntry>(kEntries);
+    size_t Used = 0;
+    std::string LongCodes;
+
+    [[gnu::always_inline]] bool Add(std::string_view code, int32_t x, int32_t y, int32_t facet, bool removed,
+                                    bool withHolder) {
+        TallyEntry& entry = Entries[Used++];
+        entry.X = x;
+        entry.Y = y;
+        entry.Facet = facet;
+        entry.CodeLength = static_cast<uint32_t>(code.size());
+        entry.Removed = removed;
+        entry.WithHolder = withHolder;
+        if (code.size() <= TallyEntry::kCodeBytes) {
+            std::memcpy(entry.Code, code.data(), code.size());
+        } else {
+            LongCodes.append(code);
+        }
+        return Used == kEntries;
+    }
+};
+
+class CountingThread {
+public:
+    // More than the counting thread's processor caches: a batch the run's
+    // thread fills again must have left them, or each of its stores waits
+    // for a line from that processor. With 4 batches the 1 GiB bench world
+    // ran slower than counting inline.
+    static constexpr size_t kBatchesInFlight = 16;
+
+    CountingThread() = default;
+    CountingThread(const CountingThread&) = delete;
+    CountingThread& operator=(const CountingThread&) = delete;
+    ~CountingThread() { Stop(); }
+
+    // Starts the thread that counts into 'tables' until Stop; null when no
+    // thread could be had (the caller counts inline), else the batch to
+    // fill first.
+    TallyBatch* Start(TallyTables& tables);
+    // Hands the batch filled to the thread and sets 'filling' to the next
+    // one, once it is free. Then throws, once, what the thread met counting:
+    // the counts stop where it failed, and objects counted on are dropped.
+    void HandOver(TallyBatch*& filling);
+    // Hands over the batch being filled, waits until all are counted and
+    // ends the thread. What the thread met counting and HandOver did not
+    // throw yet is returned: the caller throws it when it may.
+    std::exception_ptr Stop();
+
+    // Tests hold the thread back, or make it fail, before it counts a batch
+    // (numbered from 0 in each run).
+    void SetBatchHook(std::function<void(uint64_t batch)> hook) { batchHook_ = std::move(hook); }
+
+private:
+    void Work();
+    void CountBatch(const TallyBatch& batch);
+    TallyBatch& BatchAt(uint64_t number) { return batches_[number % kBatchesInFlight]; }
+
+    TallyTables* tables_ = nullptr;
+    std::vector<TallyBatch> batches_;  // made by the first Start, kept after
+    std::thread thread_;
+    std::function<void(uint64_t)> batchHook_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // Under mutex_: batches handed over and counted this run (a batch is
+    // BatchAt its number); the run's thread fills BatchAt(handed_).
+    uint64_t handed_ = 0;
+    uint64_t counted_ = 0;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+};
+
+}  // namespace scrubwell

@@ -1,0 +1,83 @@
+#pragma once
+// The counts behind a RunReport, on whichever thread counts them
+// (ReportTally.h): each counting rule is written here only.
+//
+// The counts per code and per map cell are kept in flat tables while the
+// run goes, at a cost of a probe or two per object, and handed to the
+// report when it ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "FilterTables.h"
+#include "RunReport.h"
+
+namespace scrubwell {
+
+// Counted on the counting thread, once per object: aligned to lines of its
+// own, so that the run's thread, which holds it, never writes beside it.
+inline constexpr size_t kCacheLineBytes = 64;
+
+class alignas(kCacheLineBytes) TallyTables {
+public:
+    // Empties 'report' and names its rectangles after the list the run
+    // starts with; the parts 'detail' leaves out stay empty.
+    void Begin(RunReport& report, const RectangleTable& rectangles, ReportDetail detail);
+    // One object's decision, at the position it was judged by (its top
+    // holder's when contents follow).
+    void Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed, bool withHolder);
+    // Hands everything counted since Begin to 'report' (as Begin left it).
+    void HandTo(RunReport& report);
+
+private:
+    struct FacetTally {
+        int32_t Facet = 0;
+        ReportCounts Counts;
+        MapCells Cells;
+    };
+    [[gnu::always_inline]] inline ReportCounts& CodeCounts(std::string_view code);
+    [[gnu::noinline]] ReportCounts& AddCode(std::string_view code, size_t slot);
+    // Facets 0 to 7, which nearly every object is on, are found at once.
+    FacetTally& FacetOf(int32_t facet) {
+        if (static_cast<uint32_t>(facet) < kQuickFacets && quickFacets_[facet] != 0) {
+            return facets_[quickFacets_[facet] - 1];
+        }
+        return AddOrFindFacet(facet);
+    }
+    FacetTally& AddOrFindFacet(int32_t facet);
+    // A map cell is counted kCellsInFlight objects late, its slot fetched
+    // meanwhile: on a big world the cell tables outgrow the caches, and a
+    // miss per object cost the run more than all the rest of Count.
+    struct CellInFlight {
+        uint64_t Key;
+        uint32_t FacetIndex;  // into facets_, which may move as it grows
+        bool Removed;
+    };
+    static constexpr size_t kCellsInFlight = 16;
+    void CountCellLate(size_t facetIndex, uint64_t key, bool removed);
+    void CountCell(const CellInFlight& cell) {
+        MapCell& counted = facets_[cell.FacetIndex].Cells[cell.Key];
+        ++(cell.Removed ? counted.Removed : counted.Kept);
+    }
+    void CountCellsInFlight();
+
+    ReportCounts total_;
+    std::vector<RectangleBounds> bounds_;  // one per report rectangle, in list order
+    std::vector<int64_t> removedIn_;  // the removed objects in each, until Finish
+    std::vector<std::pair<std::string, ReportCounts>> codes_;
+    std::vector<uint32_t> codeSlots_;  // 1 + index into codes_, 0: empty
+    ReportDetail detail_ = ReportDetail::Full;
+    // Few: a world has a handful of facets.
+    std::vector<FacetTally> facets_;
+    static constexpr uint32_t kQuickFacets = 8;
+    uint32_t quickFacets_[kQuickFacets] = {};  // 1 + index into facets_, 0: none yet
+    CellInFlight cellsInFlight_[kCellsInFlight] = {};
+    size_t cellsInFlightCount_ = 0;
+    size_t nextCellInFlight_ = 0;  // the oldest, once all are in flight
+};
+
+}  // namespace scrubwell
