@@ -7,8 +7,8 @@
 // ahead on two threads) and with everything through the general reader: the
 // outputs, the status lines and the position left behind must agree. The
 // first keeps a report, whose totals must be the run's counts; a dry run of
-// the same input must judge as that run did, with the same report and status
-// lines, and write nothing.
+// the same input must judge as that run did, with the same report (counted
+// there on the run's own thread) and status lines, and write nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -164,6 +164,9 @@ RunSeen RunOnce(uint8_t choice, uint8_t more, const std::string& inputPath, cons
     FilterRun run(engine, host);
     run.SetPlainBlocks(plainBlocks);
     run.SetReport(report, detail);
+    // The run counts its report on a thread of its own and the dry run on
+    // the run's thread: the two reports are compared below.
+    run.SetReportCountingThread(!dryRun);
     // Slices of a few hundred bytes, so that blocks often run over their ends.
     run.SetParseAhead(plainBlocks && ReadsAhead(more) ? 2 : 0, 64 + uint64_t{choice} * 7);
     if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);

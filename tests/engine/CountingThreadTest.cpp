@@ -71,7 +71,10 @@ Counted CountRun(ReportTally& tally, const TallyCase& c, uint32_t seed) {
         if (c.SettingsEvery != 0 && i % c.SettingsEvery == 0) tally.CountSettingsBlock();
         buffer = c.Codes[(state >> 8) % c.Codes.size()];
         const auto x = static_cast<int32_t>(state >> 20) - 2048, y = static_cast<int32_t>((state >> 9) & 4095) - 2048;
-        tally.Count(buffer, x, y, kFacets[(state >> 4) % 5], (state & 3) == 0, (state & 7) == 0);
+        // A header without a code gives a view of nothing, with no bytes
+        // behind it.
+        const std::string_view code = buffer.empty() ? std::string_view() : std::string_view(buffer);
+        tally.Count(code, x, y, kFacets[(state >> 4) % 5], (state & 3) == 0, (state & 7) == 0);
         buffer.assign(buffer.size(), '#');
     }
     tally.Finish();

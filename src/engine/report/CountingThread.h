@@ -49,7 +49,9 @@ struct alignas(kCacheLineBytes) TallyBatch {
         entry.Removed = removed;
         entry.WithHolder = withHolder;
         if (code.size() <= TallyEntry::kCodeBytes) {
-            std::memcpy(entry.Code, code.data(), code.size());
+            // An empty code may have no bytes to point at, which memcpy may
+            // not be given even for none.
+            if (!code.empty()) std::memcpy(entry.Code, code.data(), code.size());
         } else {
             LongCodes.append(code);
         }
