@@ -61,6 +61,25 @@ inline bool IsSettingsHeader(std::string_view header) {
     return (word & kMask) != kObjectStart;
 }
 
+// The lines of a block that give its place and its holder, as a reader found
+// them: its position lines (kPositionKey), its first serial line and its
+// first holder reference line (kNoLine for none).
+struct PlaceAndHolderLines {
+    std::span<const size_t> PositionLines;
+    size_t SerialLine = kNoLine;
+    size_t ContainerLine = kNoLine;
+};
+
+// The lines that count: none in a settings block, whatever it holds.
+// 'settings' is IsSettingsHeader of the block's header, which the general
+// reader must ask before its block read moves the header. Selects, not a
+// branch: the plain reader keeps the lines' offsets in registers.
+[[gnu::always_inline]] inline PlaceAndHolderLines PlaceAndHolderLinesOf(bool settings,
+                                                                        const PlaceAndHolderLines& found) {
+    return {found.PositionLines.first(settings ? 0 : found.PositionLines.size()), settings ? kNoLine : found.SerialLine,
+            settings ? kNoLine : found.ContainerLine};
+}
+
 enum class PlainPosition { Set, Ordinary, NeedsConversion };
 
 // A position line's pieces, after its key, are separated by commas. Of them

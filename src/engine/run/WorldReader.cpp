@@ -197,7 +197,6 @@ void WorldReader::ReadNext(WorldObject& target) {
     } else {
         target.ItemCode.assign(ItemCodeOf(header));
     }
-    // A settings block holds no position, serial or reference to a holder.
     // Judged here: the block read may move the buffer the header is in.
     const bool settings = IsSettingsHeader(header);
     size_t headerOffset = static_cast<size_t>(header.data() - headerLine.data());
@@ -212,18 +211,19 @@ void WorldReader::ReadNext(WorldObject& target) {
         return;
     }
     const BlockRead& read = block.value();
-    if (settings) positionLines_.clear();
-    if (findSerials_ && !settings) {
-        lastSerial_ = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
-        lastContainer_ = SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
+    const PlaceAndHolderLines counted =
+        PlaceAndHolderLinesOf(settings, {positionLines_, read.SerialLine, read.ContainerLine});
+    if (findSerials_) {
+        lastSerial_ = SerialOfLineAt(read.Bytes, counted.SerialLine, kSerialKey.size());
+        lastContainer_ = SerialOfLineAt(read.Bytes, counted.ContainerLine, kContainerKey.size());
     }
     target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
-    if (decidedAhead_ && positionLines_.size() == 1) {
-        DeferPositionLine(read.Bytes, positionLines_.front());
-    } else if (!positionLines_.empty()) {
+    if (decidedAhead_ && counted.PositionLines.size() == 1) {
+        DeferPositionLine(read.Bytes, counted.PositionLines.front());
+    } else if (!counted.PositionLines.empty()) {
         SettlePosition();
-        if (Status failed = TakePositionLines(read, positionLines_)) {
+        if (Status failed = TakePositionLines(read, counted.PositionLines)) {
             Fail(*failed);
             target.Clear();
             return;
