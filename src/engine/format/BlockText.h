@@ -61,23 +61,20 @@ inline bool IsSettingsHeader(std::string_view header) {
     return (word & kMask) != kObjectStart;
 }
 
-// The lines of a block that give its place and its holder, as a reader found
-// them: its position lines (kPositionKey), its first serial line and its
-// first holder reference line (kNoLine for none).
-struct PlaceAndHolderLines {
-    std::span<const size_t> PositionLines;
-    size_t SerialLine = kNoLine;
-    size_t ContainerLine = kNoLine;
-};
-
-// The lines that count: none in a settings block, whatever it holds.
-// 'settings' is IsSettingsHeader of the block's header, which the general
-// reader must ask before its block read moves the header. Selects, not a
-// branch: the plain reader keeps the lines' offsets in registers.
-[[gnu::always_inline]] inline PlaceAndHolderLines PlaceAndHolderLinesOf(bool settings,
-                                                                        const PlaceAndHolderLines& found) {
-    return {found.PositionLines.first(settings ? 0 : found.PositionLines.size()), settings ? kNoLine : found.SerialLine,
-            settings ? kNoLine : found.ContainerLine};
+// In a settings block no line gives a position, a serial or a holder
+// reference, whatever it holds: a reader forgets the ones it found, its
+// first serial line and first holder reference line becoming kNoLine and its
+// position lines emptied by 'forgetPositionLines', each reader keeping them
+// its own way. 'settings' is IsSettingsHeader of the block's header, which
+// the general reader must ask before its block read moves the header. In
+// place, and nothing to do for a world object: what the readers found stays
+// where they keep it, not copied across the calls that follow.
+template <typename ForgetPositionLines>
+[[gnu::always_inline]] inline void ForgetSettingsBlockLines(bool settings, ForgetPositionLines&& forgetPositionLines,
+                                                            size_t& serialLine, size_t& containerLine) {
+    if (!settings) [[likely]] return;
+    forgetPositionLines();
+    serialLine = containerLine = kNoLine;
 }
 
 enum class PlainPosition { Set, Ordinary, NeedsConversion };

@@ -82,14 +82,16 @@ struct RecordJudge {
     const size_t start = reader.NextUnread();
     const std::string_view header = PlainHeader(reader, marks);
     record.Settings = IsSettingsHeader(header);
-    const PlaceAndHolderLines counted = PlaceAndHolderLinesOf(
-        record.Settings, {{marks.PositionLines, marks.PositionCount}, marks.SerialLine, marks.ContainerLine});
-    const std::span<const size_t> positionLines = counted.PositionLines;
+    size_t positionCount = marks.PositionCount;
+    size_t serialLine = marks.SerialLine;
+    size_t containerLine = marks.ContainerLine;
+    ForgetSettingsBlockLines(record.Settings, [&] { positionCount = 0; }, serialLine, containerLine);
+    const std::span<const size_t> positionLines(marks.PositionLines, positionCount);
     // Before the position lines, which may yet decline the block: the serial
     // lines' offsets are then not kept across that read.
     if (judge.FindSerials) {
-        std::optional<uint64_t> serial = SerialOfLineAt(buffered, counted.SerialLine, kSerialKey.size());
-        std::optional<uint64_t> container = SerialOfLineAt(buffered, counted.ContainerLine, kContainerKey.size());
+        std::optional<uint64_t> serial = SerialOfLineAt(buffered, serialLine, kSerialKey.size());
+        std::optional<uint64_t> container = SerialOfLineAt(buffered, containerLine, kContainerKey.size());
         record.HasSerial = serial.has_value();
         record.Serial = serial.value_or(0);
         record.HasContainer = container.has_value();

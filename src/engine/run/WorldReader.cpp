@@ -210,20 +210,19 @@ void WorldReader::ReadNext(WorldObject& target) {
         target.Clear();
         return;
     }
-    const BlockRead& read = block.value();
-    const PlaceAndHolderLines counted =
-        PlaceAndHolderLinesOf(settings, {positionLines_, read.SerialLine, read.ContainerLine});
+    BlockRead& read = block.value();
+    ForgetSettingsBlockLines(settings, [this] { positionLines_.clear(); }, read.SerialLine, read.ContainerLine);
     if (findSerials_) {
-        lastSerial_ = SerialOfLineAt(read.Bytes, counted.SerialLine, kSerialKey.size());
-        lastContainer_ = SerialOfLineAt(read.Bytes, counted.ContainerLine, kContainerKey.size());
+        lastSerial_ = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
+        lastContainer_ = SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
     }
     target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
-    if (decidedAhead_ && counted.PositionLines.size() == 1) {
-        DeferPositionLine(read.Bytes, counted.PositionLines.front());
-    } else if (!counted.PositionLines.empty()) {
+    if (decidedAhead_ && positionLines_.size() == 1) {
+        DeferPositionLine(read.Bytes, positionLines_.front());
+    } else if (!positionLines_.empty()) {
         SettlePosition();
-        if (Status failed = TakePositionLines(read, counted.PositionLines)) {
+        if (Status failed = TakePositionLines(read, positionLines_)) {
             Fail(*failed);
             target.Clear();
             return;
