@@ -48,6 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         BomCase{"BeforeAPreamble",
                 kBom + CrLfLines({"// saved", "", "[WORLDITEM i_torch]", "P=1,1", "", "[EOF]"}),
                 kBom + CrLfLines({"// saved", "", "[EOF]"})},
+        // Both passes end the preamble at the same line: were the first to
+        // take the indented header for a block, its serial would hold the
+        // rock and the objects' order would shift.
+        BomCase{"BeforeAPreambleWithEmptyAndIndentedHeaderLines",
+                kBom + CrLfLines({"// saved", "", "  [WORLDITEM i_torch]", "SERIAL=01", "", "[WORLDITEM i_rock]",
+                                  "SERIAL=02", "CONT=01", "P=2,2", "", "[EOF]"}),
+                kBom + CrLfLines({"// saved", "  [WORLDITEM i_torch]", "SERIAL=01", "", "[WORLDITEM i_rock]",
+                                  "SERIAL=02", "CONT=01", "P=2,2", "", "[EOF]"})},
         // Only at the very start: further on the bytes are part of a line,
         // here of the preamble, copied as it stands.
         BomCase{"NotAtTheStart",

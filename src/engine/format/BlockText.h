@@ -61,6 +61,22 @@ inline bool IsSettingsHeader(std::string_view header) {
     return (word & kMask) != kObjectStart;
 }
 
+// In a settings block no line gives a position, a serial or a holder
+// reference, whatever it holds: a reader forgets the ones it found, its
+// first serial line and first holder reference line becoming kNoLine and its
+// position lines emptied by 'forgetPositionLines', each reader keeping them
+// its own way. 'settings' is IsSettingsHeader of the block's header, which
+// the general reader must ask before its block read moves the header. In
+// place, and nothing to do for a world object: what the readers found stays
+// where they keep it, not copied across the calls that follow.
+template <typename ForgetPositionLines>
+[[gnu::always_inline]] inline void ForgetSettingsBlockLines(bool settings, ForgetPositionLines&& forgetPositionLines,
+                                                            size_t& serialLine, size_t& containerLine) {
+    if (!settings) [[likely]] return;
+    forgetPositionLines();
+    serialLine = containerLine = kNoLine;
+}
+
 enum class PlainPosition { Set, Ordinary, NeedsConversion };
 
 // A position line's pieces, after its key, are separated by commas. Of them

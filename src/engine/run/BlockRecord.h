@@ -82,7 +82,21 @@ struct RecordJudge {
     const size_t start = reader.NextUnread();
     const std::string_view header = PlainHeader(reader, marks);
     record.Settings = IsSettingsHeader(header);
-    const std::span<const size_t> positionLines(marks.PositionLines, record.Settings ? 0 : marks.PositionCount);
+    size_t positionCount = marks.PositionCount;
+    size_t serialLine = marks.SerialLine;
+    size_t containerLine = marks.ContainerLine;
+    ForgetSettingsBlockLines(record.Settings, [&] { positionCount = 0; }, serialLine, containerLine);
+    const std::span<const size_t> positionLines(marks.PositionLines, positionCount);
+    // Before the position lines, which may yet decline the block: the serial
+    // lines' offsets are then not kept across that read.
+    if (judge.FindSerials) {
+        std::optional<uint64_t> serial = SerialOfLineAt(buffered, serialLine, kSerialKey.size());
+        std::optional<uint64_t> container = SerialOfLineAt(buffered, containerLine, kContainerKey.size());
+        record.HasSerial = serial.has_value();
+        record.Serial = serial.value_or(0);
+        record.HasContainer = container.has_value();
+        record.Container = container.value_or(0);
+    }
     if (!judge.ReadPlace) {
         record.PositionLineCount = static_cast<uint8_t>(positionLines.size());
         for (size_t i = 0; i < positionLines.size(); ++i) {
@@ -92,14 +106,6 @@ struct RecordJudge {
         return false;
     }
     record.HeaderLength = static_cast<uint32_t>(header.size());
-    if (!record.Settings && judge.FindSerials) {
-        std::optional<uint64_t> serial = SerialOfLineAt(buffered, marks.SerialLine, kSerialKey.size());
-        std::optional<uint64_t> container = SerialOfLineAt(buffered, marks.ContainerLine, kContainerKey.size());
-        record.HasSerial = serial.has_value();
-        record.Serial = serial.value_or(0);
-        record.HasContainer = container.has_value();
-        record.Container = container.value_or(0);
-    }
     record.Length = static_cast<uint32_t>(marks.End - start);
     record.Lines = static_cast<uint32_t>(marks.Lines);
     record.JudgedBy = judge.Generation;

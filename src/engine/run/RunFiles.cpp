@@ -1,7 +1,9 @@
 #include "RunFiles.h"
 
+#include <string_view>
+
 #include "FilterRun.h"
-#include "FormatKeys.h"
+#include "Preamble.h"
 
 namespace scrubwell {
 
@@ -68,22 +70,16 @@ void RunFiles::CloseFirstPass() {
 // Passes over the byte order mark and the preamble without copying them.
 RunOutcome RunFiles::SkipPreamble(int32_t fileNumber) {
     FileTable& files = engine_.Files;
-    if (Result<bool> skipped = files.SkipPrefix(fileNumber, kByteOrderMark); !skipped) {
+    if (Result<bool> skipped = SkipByteOrderMark(files, fileNumber); !skipped) {
         Fail(skipped.failure());
         return RunOutcome::Failed;
     }
-    for (;;) {
-        Result<bool> atEnd = files.AtEnd(fileNumber);
-        if (!atEnd) {
-            Fail(atEnd.failure());
-            return RunOutcome::Failed;
-        }
-        if (atEnd.value() || files.NextLineBeginsWith(fileNumber, kHeaderOpen)) return RunOutcome::Completed;
-        if (Result<std::string_view> line = files.ReadLine(fileNumber); !line) {
-            Fail(line.failure());
-            return RunOutcome::Failed;
-        }
+    Result<PreambleEnd> walked = WalkPreamble(files, fileNumber, [](std::string_view) { return Flow::Continue; });
+    if (!walked) {
+        Fail(walked.failure());
+        return RunOutcome::Failed;
     }
+    return RunOutcome::Completed;
 }
 
 bool RunFiles::Still(const LineReader* input, const LineWriter* output, const LineWriter* removed) const {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "EngineContext.h"
 #include "Failure.h"
@@ -14,10 +13,6 @@
 #include "WorldReader.h"
 
 namespace scrubwell {
-
-// Editors put one at the start of a file; the run keeps it as it was and reads
-// the line after it as if it were not there.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 class FilterRun;
 class LineWriter;

@@ -2,6 +2,7 @@
 
 #include "FilterRun.h"
 #include "FormatKeys.h"
+#include "Preamble.h"
 
 namespace scrubwell {
 
@@ -22,7 +23,7 @@ Flow RunOutputs::WriteToOutputs(std::string_view line) {
 }
 
 Flow RunOutputs::CopyByteOrderMark() {
-    Result<bool> skipped = engine_.Files.SkipPrefix(runFiles_.Input(), kByteOrderMark);
+    Result<bool> skipped = SkipByteOrderMark(engine_.Files, runFiles_.Input());
     if (!skipped) {
         Fail(skipped.failure());
         return Flow::Stop;
@@ -38,32 +39,17 @@ Flow RunOutputs::CopyByteOrderMark() {
     return Flow::Continue;
 }
 
-// Copies the lines before the first one that starts with "["; empty ones are
-// dropped. An input with no such line is all preamble, its last line included.
-// The line that ends the preamble is left unread for the object reader, so the
-// input is never opened a second time for it (a pipe could not give it back).
+// The preamble's non-empty lines, as they stand.
 Flow RunOutputs::CopyPreamble(bool& sawHeaderLine) {
-    FileTable& files = engine_.Files;
-    sawHeaderLine = false;
-    for (;;) {
-        Result<bool> atEnd = files.AtEnd(runFiles_.Input());
-        if (!atEnd) {
-            Fail(atEnd.failure());
-            return Flow::Stop;
-        }
-        if (atEnd.value()) return Flow::Continue;
-        if (files.NextLineBeginsWith(runFiles_.Input(), kHeaderOpen)) {
-            sawHeaderLine = true;
-            return Flow::Continue;
-        }
-        Result<std::string_view> line = engine_.ReadHandler.GetNextLine(runFiles_.Input());
-        if (!line) {
-            Fail(line.failure());
-            return Flow::Stop;
-        }
-        if (line.value().empty()) continue;
-        if (WriteToOutputs(line.value()) == Flow::Stop) return Flow::Stop;
+    Result<PreambleEnd> walked = WalkPreamble(engine_.Files, runFiles_.Input(), [this](std::string_view line) {
+        return line.empty() ? Flow::Continue : WriteToOutputs(line);
+    });
+    if (!walked) {
+        Fail(walked.failure());
+        return Flow::Stop;
     }
+    sawHeaderLine = walked.value() == PreambleEnd::HeaderLine;
+    return walked.value() == PreambleEnd::Stopped ? Flow::Stop : Flow::Continue;
 }
 
 Flow RunOutputs::WriteObject(const WorldObject& object, int32_t fileNumber) {

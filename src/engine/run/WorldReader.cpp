@@ -197,7 +197,6 @@ void WorldReader::ReadNext(WorldObject& target) {
     } else {
         target.ItemCode.assign(ItemCodeOf(header));
     }
-    // A settings block holds no position, serial or reference to a holder.
     // Judged here: the block read may move the buffer the header is in.
     const bool settings = IsSettingsHeader(header);
     size_t headerOffset = static_cast<size_t>(header.data() - headerLine.data());
@@ -211,9 +210,9 @@ void WorldReader::ReadNext(WorldObject& target) {
         target.Clear();
         return;
     }
-    const BlockRead& read = block.value();
-    if (settings) positionLines_.clear();
-    if (findSerials_ && !settings) {
+    BlockRead& read = block.value();
+    ForgetSettingsBlockLines(settings, [this] { positionLines_.clear(); }, read.SerialLine, read.ContainerLine);
+    if (findSerials_) {
         lastSerial_ = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
         lastContainer_ = SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
     }

@@ -99,14 +99,10 @@ struct FilterRun::WritePass {
     [[gnu::always_inline]] bool JudgeRecord(const JudgeLists& lists, const BlockRecord& record,
                                             std::string_view bytes, ObjectPlace& place) {
         WorldReader& reader = Run.reader_;
-        if (record.Settings) {
-            reader.TakePlainPosition(false, 0, 0, 0);
-            return false;
-        }
         reader.TakePlainPosition(record.PositionSet, record.X, record.Y, record.Facet);
         const WorldObject& working = reader.Working();
         place = {working.X, working.Y, working.Facet};
-        ObjectFacts facts{{}, place.X, place.Y, place.Facet, false, nullptr};
+        ObjectFacts facts{{}, place.X, place.Y, place.Facet, record.Settings, nullptr};
         // A list loaded since the record was made judges from here on.
         if (Run.engine_.Filters.Generation() != record.JudgedBy) {
             const std::string_view header = bytes.substr(0, record.HeaderLength);
@@ -115,8 +111,9 @@ struct FilterRun::WritePass {
             return Run.lists_.SelectsForRemoval(Options, facts);
         }
         OwnVerdicts verdicts = record.Verdicts;
-        if (!record.PositionSet) {
-            // It stands where an earlier block left the position.
+        // It stands where an earlier block left the position; that matters
+        // only to an object its lines select (never a settings block).
+        if (!record.PositionSet && verdicts.LinesSelected) {
             verdicts.PlaceSelected = PlaceSelects(Options, lists, facts);
             verdicts.FacetSelected = FacetSelects(Options, lists, facts);
         }
