@@ -1,8 +1,10 @@
 #pragma once
-// What a pass needs to know of one plain block (see LineEnds.h), in one
-// shape and made by one function, whether the run's own thread scans the
-// block or a thread reading ahead does. A block that RecordOf declines is
-// read by the general reader, which has every odd case.
+// What a pass needs to know of one block, in one shape whichever reader read
+// it. A plain block's (see LineEnds.h) is made by one function, whether the
+// run's own thread scans the block or a thread reading ahead does. A block
+// that RecordOf declines is read by the general reader, which has every odd
+// case and describes the block in the same shape (WorldReader::LastRecord),
+// without verdicts.
 
 #include <cstdint>
 #include <cstring>
@@ -20,6 +22,10 @@
 #include "WorldObject.h"
 
 namespace scrubwell {
+
+// The JudgedBy of a record nobody judged (the general reader's): no
+// generation of the lists is ever this one, so the pass judges it.
+constexpr uint64_t kNotJudged = ~uint64_t{0};
 
 // Small: a few thousand wait per slice read ahead.
 struct BlockRecord {

@@ -8,7 +8,7 @@ namespace scrubwell {
 
 FilterRun::FilterRun(EngineContext& engine, RunHost& host)
     : engine_(engine), host_(host), reader_(engine.ReadHandler, engine.WriteHandler, host),
-      files_(engine, reader_, *this), outputs_(engine, files_, *this), lists_(engine.Filters, host, reader_),
+      files_(engine, reader_, *this), outputs_(engine, files_, *this), lists_(engine.Filters, host),
       loop_(engine, host, reader_, lists_, *this, interrupted_) {
     reader_.SetAbandonFlag(loop_.AbandonFlag());
     reader_.SetInterruptedFlag(&interrupted_);

@@ -36,12 +36,12 @@ struct FilterRun::IndexPass {
         AddRecord(record, bytes);
         return std::nullopt;
     }
+    // Judged from the object's lines: its record has no verdicts.
     Flow UseGeneral() {
-        const WorldObject& object = Run.loop_.Current();
-        ++Run.ReadingCount;
-        Index.Add(Run.reader_.LastSerial(), Run.reader_.LastContainer(),
-                  Run.lists_.VerdictsOn(Options, FactsOf(object)));
-        if constexpr (kKeepPlaces) Index.AddPlace({object.X, object.Y, object.Facet});
+        FilterRun& run = Run;
+        const BlockRecord& record = run.reader_.LastRecord();
+        ++run.ReadingCount;
+        AddToIndex(run, record, run.lists_.VerdictsOn(Options, FactsOf(run.loop_.Current()), record.PositionSet));
         return Flow::Continue;
     }
     RunOutcome AtEnd() { return RunOutcome::Completed; }
@@ -51,7 +51,6 @@ struct FilterRun::IndexPass {
         // Taken once: a member is read again after every store through a char,
         // and the position's is one.
         FilterRun& run = Run;
-        ContentsIndex& index = Index;
         run.reader_.TakePlainPosition(record.PositionSet, record.X, record.Y, record.Facet);
         ++run.ReadingCount;
         const WorldObject& working = run.reader_.Working();
@@ -61,10 +60,20 @@ struct FilterRun::IndexPass {
             const std::string_view header = bytes.substr(0, record.HeaderLength);
             ObjectFacts facts{ItemCodeOfWide(header), working.X, working.Y, working.Facet, record.Settings, nullptr};
             if (NeedsLines(Options)) facts.Lines = run.loop_.PlainLines(bytes, header);
-            verdicts = run.lists_.VerdictsOn(Options, facts);
+            verdicts = run.lists_.VerdictsOn(Options, facts, record.PositionSet);
         }
+        AddToIndex(run, record, verdicts);
+    }
+
+    // Whichever reader read the block: its serials, its verdicts and the
+    // place it stands at (the reader's, once the block moved it).
+    [[gnu::always_inline]] void AddToIndex(FilterRun& run, const BlockRecord& record, const OwnVerdicts& verdicts) {
+        ContentsIndex& index = Index;
         index.Add(record.SerialValue(), record.ContainerValue(), verdicts);
-        if constexpr (kKeepPlaces) index.AddPlace({working.X, working.Y, working.Facet});
+        if constexpr (kKeepPlaces) {
+            const WorldObject& working = run.reader_.Working();
+            index.AddPlace({working.X, working.Y, working.Facet});
+        }
     }
 };
 

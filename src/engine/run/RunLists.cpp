@@ -6,8 +6,8 @@ bool RunLists::SelectsForRemoval(const RunOptions& options, const WorldObject& o
     return SelectsForRemoval(options, FactsOf(object));
 }
 
-OwnVerdicts RunLists::VerdictsOn(const RunOptions& options, const ObjectFacts& facts) const {
-    return OwnVerdictsOf(options, Lists(), facts, reader_.LastObjectHadPosition());
+OwnVerdicts RunLists::VerdictsOn(const RunOptions& options, const ObjectFacts& facts, bool positionSet) const {
+    return OwnVerdictsOf(options, Lists(), facts, positionSet);
 }
 
 // With contents following, every decision was made in the first pass, so a

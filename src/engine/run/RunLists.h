@@ -9,14 +9,12 @@
 #include "RunHost.h"
 #include "RunOptions.h"
 #include "WorldObject.h"
-#include "WorldReader.h"
 
 namespace scrubwell {
 
 class RunLists {
 public:
-    RunLists(const FilterTables& filters, RunHost& host, const WorldReader& reader)
-        : filters_(filters), host_(host), reader_(reader) {}
+    RunLists(const FilterTables& filters, RunHost& host) : filters_(filters), host_(host) {}
 
     // The lists as the run tests them, taken again when a list is loaded
     // (which changes the generation) and at the start of every run.
@@ -37,7 +35,9 @@ public:
     bool SelectsForRemoval(const RunOptions& options, const ObjectFacts& facts) const {
         return SelectedByEveryFilter(options, Lists(), facts);
     }
-    OwnVerdicts VerdictsOn(const RunOptions& options, const ObjectFacts& facts) const;
+    // 'positionSet': a position line of the object set the position (its
+    // record's PositionSet); else the place verdicts are not kept.
+    OwnVerdicts VerdictsOn(const RunOptions& options, const ObjectFacts& facts, bool positionSet) const;
 
     // From the start of the pass that writes; 'decided': every decision was
     // made before it.
@@ -55,7 +55,6 @@ private:
 
     const FilterTables& filters_;
     RunHost& host_;
-    const WorldReader& reader_;
     mutable ListCopies lists_;
     mutable uint64_t listsGeneration_ = 0;
     // The list generation at the start of the pass that writes, and whether

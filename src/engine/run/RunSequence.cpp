@@ -103,7 +103,7 @@ RunOutcome FilterRun::RunSequence::IndexContents(const RunOptions& options, Cont
     const int32_t startX = working.X, startY = working.Y, startFacet = working.Facet;
     // Only the place is judged: what objects inherit is a place, not a block.
     const OwnVerdicts starting =
-        Run.lists_.VerdictsOn(options, ObjectFacts{{}, startX, startY, startFacet, false, nullptr});
+        Run.lists_.VerdictsOn(options, ObjectFacts{{}, startX, startY, startFacet, false, nullptr}, false);
     index.SetStartingPlace(starting.PlaceSelected, starting.FacetSelected);
     if (Run.tally_.NeedsPlaces()) index.KeepPlaces({startX, startY, startFacet});
     reader.Attach(files.FirstPass(), 0);

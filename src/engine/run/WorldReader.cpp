@@ -185,8 +185,8 @@ void WorldReader::ReadNext(WorldObject& target) {
     std::string_view headerLine;
     std::string_view header;
     LineReader* input = nullptr;
-    lastSerial_.reset();
-    lastContainer_.reset();
+    lastRecord_ = BlockRecord{};
+    lastRecord_.JudgedBy = kNotJudged;
     if (!decidedAhead_) SettlePosition();
     if (FindHeader(headerLine, header, input) != Step::Header) {
         target.Clear();
@@ -201,6 +201,7 @@ void WorldReader::ReadNext(WorldObject& target) {
     const bool settings = IsSettingsHeader(header);
     size_t headerOffset = static_cast<size_t>(header.data() - headerLine.data());
     bool headerAsWritten = header.size() == headerLine.size() && input->LastLineEndedWithCrLf();
+    const size_t headerLineLength = headerLine.size();
 
     positionLines_.clear();
     positionSet_ = false;
@@ -212,10 +213,6 @@ void WorldReader::ReadNext(WorldObject& target) {
     }
     BlockRead& read = block.value();
     ForgetSettingsBlockLines(settings, [this] { positionLines_.clear(); }, read.SerialLine, read.ContainerLine);
-    if (findSerials_) {
-        lastSerial_ = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
-        lastContainer_ = SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
-    }
     target.SetBorrowed(read.Bytes, read.Bytes.substr(headerOffset, header.size()),
                        headerAsWritten && read.EveryLineEndIsCrLf && read.EndedByEmptyLine);
     if (decidedAhead_ && positionLines_.size() == 1) {
@@ -231,6 +228,30 @@ void WorldReader::ReadNext(WorldObject& target) {
     target.X = WorkingObject.X;
     target.Y = WorkingObject.Y;
     target.Facet = WorkingObject.Facet;
+    DescribeBlock(read, *input, headerLineLength, settings);
+}
+
+void WorldReader::DescribeBlock(const BlockRead& read, const LineReader& input, size_t headerLineLength,
+                                bool settings) {
+    BlockRecord& record = lastRecord_;
+    record.Lines = static_cast<uint32_t>(input.LineNumber() - read.HeaderLineNumber + 1);  // the header's too
+    record.Settings = settings;
+    record.PositionSet = positionSet_;
+    record.X = WorkingObject.X;
+    record.Y = WorkingObject.Y;
+    record.Facet = WorkingObject.Facet;
+    if (findSerials_) {
+        const std::optional<uint64_t> serial = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
+        const std::optional<uint64_t> container =
+            SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
+        record.HasSerial = serial.has_value();
+        record.Serial = serial.value_or(0);
+        record.HasContainer = container.has_value();
+        record.Container = container.value_or(0);
+    }
+    // At most kMaxBlockBytes: it fits.
+    record.Length = static_cast<uint32_t>(read.Bytes.size());
+    record.HeaderLength = static_cast<uint32_t>(headerLineLength);
 }
 
 }  // namespace scrubwell

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BlockRecord.h"
 #include "RunHost.h"
 #include "LineReader.h"
 #include "WorldObject.h"
@@ -53,10 +54,14 @@ public:
     // values, on the same pass over its bytes (the first pass of a run whose
     // contents follow their holder).
     void SetFindSerials(bool findSerials) { findSerials_ = findSerials; }
-    // The serials those lines of the last object read give (ParseSerial):
-    // none when there is no such line or its value is no serial.
-    std::optional<uint64_t> LastSerial() const { return lastSerial_; }
-    std::optional<uint64_t> LastContainer() const { return lastContainer_; }
+    // The last object read, as a record: whether it is a settings block,
+    // whether a position line of it set the position and the position the
+    // reader holds after it, the serials its serial lines give (ParseSerial;
+    // only while serials are found, and none when there is no such line or
+    // its value is no serial), its lines, length and header line. No
+    // verdicts: it is judged by nobody (kNotJudged). Cleared when no object
+    // was read.
+    const BlockRecord& LastRecord() const { return lastRecord_; }
 
     // While set, the objects read have been decided already (by a contents
     // index): their item code is left empty and their position lines are not
@@ -83,8 +88,6 @@ public:
         WorkingObject.Y = y;
         WorkingObject.Facet = facet;
     }
-    // Whether a position line of the last object read set the position.
-    bool LastObjectHadPosition() const { return positionSet_; }
     // The position objects without a position line inherit. A pass that only
     // reads puts it back afterwards, so the pass that writes starts alike.
     void SetInheritedPosition(int32_t x, int32_t y, int32_t facet) {
@@ -107,6 +110,8 @@ private:
     // One that is not plain digits: read byte by byte, converted if need be.
     Status TakeUnusualPositionLine(const BlockRead& read, size_t offset);
     void DeferPositionLine(std::string_view bytes, size_t offset);
+    // The record of the block just read, once its position lines are taken.
+    void DescribeBlock(const BlockRead& read, const LineReader& input, size_t headerLineLength, bool settings);
     void Fail(const Failure& failure);
 
     fileHandler& readHandler_;
@@ -126,8 +131,7 @@ private:
     // The last position line of the objects decided ahead, up to and with its
     // LF; empty when none waits.
     std::string deferredLine_;
-    std::optional<uint64_t> lastSerial_;
-    std::optional<uint64_t> lastContainer_;
+    BlockRecord lastRecord_;
 };
 
 }  // namespace scrubwell

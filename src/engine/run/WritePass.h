@@ -75,15 +75,10 @@ struct FilterRun::WritePass {
                                                                     const JudgeLists& lists) {
         ++Run.ProcessedCount;
         ObjectPlace place;
-        bool remove;
-        if (Index) {
-            remove = Index->Removed(Ordinal);
-            if (Index->WentWithHolder(Ordinal)) ++Counts.WentWithHolder;
-        } else {
-            remove = JudgeRecord(lists, record, bytes, place);
-        }
+        const bool remove = Decide([&] { return JudgeRecord(lists, record, bytes, place); });
         if constexpr (kCounting) {
-            CountPlainBlock(Index != nullptr, bytes.substr(0, record.HeaderLength), place, remove);
+            auto code = [&] { return ItemCodeOfWide(bytes.substr(0, record.HeaderLength)); };
+            CountBlock(record.Settings, code, place, remove);
         }
         ++Ordinal;
         if (remove) ++Counts.Removed;
@@ -120,16 +115,26 @@ struct FilterRun::WritePass {
         return EveryVerdictSelects(Options, verdicts);
     }
 
-    [[gnu::always_inline]] void CountPlainBlock(bool decided, std::string_view header, const ObjectPlace& place,
-                                                bool remove) {
+    // Whether the pass removes the object: the index's verdict (one that
+    // went with its holder counted), else 'judge' by its own lines.
+    template <class Judge>
+    [[gnu::always_inline]] bool Decide(Judge judge) {
+        if (!Index) return judge();
+        if (Index->WentWithHolder(Ordinal)) ++Counts.WentWithHolder;
+        return Index->Removed(Ordinal);
+    }
+
+    // Whichever reader read it: 'place' is where it was read, 'code' gives
+    // its item code, asked only for an object of the world.
+    template <class Code>
+    [[gnu::always_inline]] void CountBlock(bool settings, Code code, const ObjectPlace& place, bool remove) {
         // A settings block is no object of the world: the report leaves it out.
-        if (IsSettingsHeader(header)) {
+        if (settings) {
             Run.tally_.CountSettingsBlock();
             return;
         }
-        const std::string_view code = ItemCodeOfWide(header);
-        const ObjectPlace at = CountedAt(decided, place);
-        Run.tally_.Count(code, at.X, at.Y, at.Facet, remove, decided && Index->WentWithHolder(Ordinal));
+        const ObjectPlace at = CountedAt(Index != nullptr, place);
+        Run.tally_.Count(code(), at.X, at.Y, at.Facet, remove, Index && Index->WentWithHolder(Ordinal));
     }
 
     // One object the general reader read: judged (or its first-pass verdict
@@ -142,10 +147,12 @@ struct FilterRun::WritePass {
             Run.files_.FailInputChanged();
             return Flow::Stop;
         }
-        const bool remove = Index ? Index->Removed(Ordinal) : Run.lists_.SelectsForRemoval(Options, object);
-        const bool withHolder = Index && Index->WentWithHolder(Ordinal);
-        if (withHolder) ++Counts.WentWithHolder;
-        if (Run.tally_.Counting()) CountGeneralObject(remove, withHolder);
+        const BlockRecord& record = Run.reader_.LastRecord();
+        const bool remove = Decide([&] { return Run.lists_.SelectsForRemoval(Options, object); });
+        if (Run.tally_.Counting()) {
+            CountBlock(record.Settings, [&] { return std::string_view(object.ItemCode); },
+                       {record.X, record.Y, record.Facet}, remove);
+        }
         ++Ordinal;
         const RunFiles& files = Run.files_;
         if (remove) {
@@ -154,17 +161,6 @@ struct FilterRun::WritePass {
         }
         ++Run.writtenCount_;
         return files.Output() ? Run.outputs_.WriteObject(object, files.Output()) : Flow::Continue;
-    }
-
-    void CountGeneralObject(bool remove, bool withHolder) {
-        const WorldObject& object = Run.loop_.Current();
-        // A settings block is no object of the world: the report leaves it out.
-        if (IsSettingsHeader(object.Header())) {
-            Run.tally_.CountSettingsBlock();
-            return;
-        }
-        const ObjectPlace at = CountedAt(Index != nullptr, {object.X, object.Y, object.Facet});
-        Run.tally_.Count(object.ItemCode, at.X, at.Y, at.Facet, remove, withHolder);
     }
 
     // Where the report counts an object: its top's place when the index
