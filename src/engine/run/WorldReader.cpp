@@ -185,10 +185,9 @@ void WorldReader::ReadNext(WorldObject& target) {
     std::string_view headerLine;
     std::string_view header;
     LineReader* input = nullptr;
-    lastRecord_ = BlockRecord{};
-    lastRecord_.JudgedBy = kNotJudged;
     if (!decidedAhead_) SettlePosition();
     if (FindHeader(headerLine, header, input) != Step::Header) {
+        ForgetLastRecord();
         target.Clear();
         return;
     }
@@ -208,6 +207,7 @@ void WorldReader::ReadNext(WorldObject& target) {
     Result<BlockRead> block = input->ReadBlock(positionLines_, kMaxBlockBytes, findSerials_);
     if (!block) {
         Fail(block.failure());
+        ForgetLastRecord();
         target.Clear();
         return;
     }
@@ -221,6 +221,7 @@ void WorldReader::ReadNext(WorldObject& target) {
         SettlePosition();
         if (Status failed = TakePositionLines(read, positionLines_)) {
             Fail(*failed);
+            ForgetLastRecord();
             target.Clear();
             return;
         }
@@ -229,6 +230,13 @@ void WorldReader::ReadNext(WorldObject& target) {
     target.Y = WorkingObject.Y;
     target.Facet = WorkingObject.Facet;
     DescribeBlock(read, *input, headerLineLength, settings);
+}
+
+// Only what DescribeBlock sets: the rest of the record keeps its first value.
+void WorldReader::ForgetLastRecord() {
+    lastRecord_.ClearFacts();
+    lastRecord_.Settings = false;
+    lastRecord_.Lines = lastRecord_.Length = lastRecord_.HeaderLength = 0;
 }
 
 void WorldReader::DescribeBlock(const BlockRead& read, const LineReader& input, size_t headerLineLength,
@@ -240,6 +248,8 @@ void WorldReader::DescribeBlock(const BlockRead& read, const LineReader& input, 
     record.X = WorkingObject.X;
     record.Y = WorkingObject.Y;
     record.Facet = WorkingObject.Facet;
+    record.HasSerial = record.HasContainer = false;
+    record.Serial = record.Container = 0;
     if (findSerials_) {
         const std::optional<uint64_t> serial = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
         const std::optional<uint64_t> container =

@@ -26,7 +26,9 @@ constexpr size_t kMaxBlockBytes = size_t{256} << 20;
 class WorldReader {
 public:
     WorldReader(fileHandler& readHandler, fileHandler& writeHandler, RunHost& host)
-        : readHandler_(readHandler), writeHandler_(writeHandler), host_(host) {}
+        : readHandler_(readHandler), writeHandler_(writeHandler), host_(host) {
+        lastRecord_.JudgedBy = kNotJudged;
+    }
 
     // The files of the current run; an end marker met between objects is written to
     // the output, unless there is none (0: a pass that only reads).
@@ -111,6 +113,7 @@ private:
     Status TakeUnusualPositionLine(const BlockRead& read, size_t offset);
     void DeferPositionLine(std::string_view bytes, size_t offset);
     // The record of the block just read, once its position lines are taken.
+    void ForgetLastRecord();
     void DescribeBlock(const BlockRead& read, const LineReader& input, size_t headerLineLength, bool settings);
     void Fail(const Failure& failure);
 

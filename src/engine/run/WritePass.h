@@ -75,10 +75,9 @@ struct FilterRun::WritePass {
                                                                     const JudgeLists& lists) {
         ++Run.ProcessedCount;
         ObjectPlace place;
-        const bool remove = Decide([&] { return JudgeRecord(lists, record, bytes, place); });
+        const bool remove = Index ? IndexRemoves() : JudgeRecord(lists, record, bytes, place);
         if constexpr (kCounting) {
-            auto code = [&] { return ItemCodeOfWide(bytes.substr(0, record.HeaderLength)); };
-            CountBlock(record.Settings, code, place, remove);
+            CountBlock(record.Settings, ItemCodeOfWide(bytes.substr(0, record.HeaderLength)), place, remove);
         }
         ++Ordinal;
         if (remove) ++Counts.Removed;
@@ -115,26 +114,23 @@ struct FilterRun::WritePass {
         return EveryVerdictSelects(Options, verdicts);
     }
 
-    // Whether the pass removes the object: the index's verdict (one that
-    // went with its holder counted), else 'judge' by its own lines.
-    template <class Judge>
-    [[gnu::always_inline]] bool Decide(Judge judge) {
-        if (!Index) return judge();
+    // Whichever reader read the object: the index's verdict on it, one that
+    // went with its holder counted.
+    [[gnu::always_inline]] bool IndexRemoves() {
         if (Index->WentWithHolder(Ordinal)) ++Counts.WentWithHolder;
         return Index->Removed(Ordinal);
     }
 
-    // Whichever reader read it: 'place' is where it was read, 'code' gives
-    // its item code, asked only for an object of the world.
-    template <class Code>
-    [[gnu::always_inline]] void CountBlock(bool settings, Code code, const ObjectPlace& place, bool remove) {
+    // Whichever reader read it: 'place' is where it was read.
+    [[gnu::always_inline]] void CountBlock(bool settings, std::string_view code, const ObjectPlace& place,
+                                           bool remove) {
         // A settings block is no object of the world: the report leaves it out.
         if (settings) {
             Run.tally_.CountSettingsBlock();
             return;
         }
         const ObjectPlace at = CountedAt(Index != nullptr, place);
-        Run.tally_.Count(code(), at.X, at.Y, at.Facet, remove, Index && Index->WentWithHolder(Ordinal));
+        Run.tally_.Count(code, at.X, at.Y, at.Facet, remove, Index && Index->WentWithHolder(Ordinal));
     }
 
     // One object the general reader read: judged (or its first-pass verdict
@@ -148,10 +144,9 @@ struct FilterRun::WritePass {
             return Flow::Stop;
         }
         const BlockRecord& record = Run.reader_.LastRecord();
-        const bool remove = Decide([&] { return Run.lists_.SelectsForRemoval(Options, object); });
+        const bool remove = Index ? IndexRemoves() : Run.lists_.SelectsForRemoval(Options, object);
         if (Run.tally_.Counting()) {
-            CountBlock(record.Settings, [&] { return std::string_view(object.ItemCode); },
-                       {record.X, record.Y, record.Facet}, remove);
+            CountBlock(record.Settings, object.ItemCode, {record.X, record.Y, record.Facet}, remove);
         }
         ++Ordinal;
         const RunFiles& files = Run.files_;
