@@ -1,6 +1,7 @@
 #include "WorldReader.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 #include <string>
@@ -190,6 +191,59 @@ TEST_F(WorldReaderTest, ObjectWithoutPositionLineKeepsTheLastPosition) {
     EXPECT_EQ((std::vector<int32_t>{c.X, c.Y, c.Facet}), (std::vector<int32_t>{1, 1, 0}));
     EXPECT_EQ(reader.Working().X, 1);
 }
+
+// What the passes take from the general reader instead of a record made by
+// RecordOf, field for field as RecordOf would give them; the block follows
+// one that leaves the position 7,8 on facet 9.
+struct RecordCase {
+    const char* Name;
+    std::string Block;
+    uint32_t Lines, HeaderLength;
+    bool Settings, PositionSet;
+    int32_t X, Y, Facet;
+    std::optional<uint64_t> Serial, Container;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.Name; }
+
+class LastRecordTest : public WorldReaderTest, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(LastRecordTest, DescribesTheBlockAsARecord) {
+    const RecordCase& c = GetParam();
+    Open("[WORLDITEM first]\r\nP=7,8,0,9\r\n\r\n" + c.Block + (c.Block.ends_with("\n") ? "[EOF]\r\n" : ""));
+    reader.SetFindSerials(true);
+    reader.ReadObject();
+    ASSERT_FALSE(reader.ReadObject().IsEmpty());
+    const BlockRecord& record = reader.LastRecord();
+    EXPECT_EQ(record.Lines, c.Lines);
+    EXPECT_EQ(record.Length, c.Block.size());
+    EXPECT_EQ(record.HeaderLength, c.HeaderLength);
+    EXPECT_EQ(record.Settings, c.Settings);
+    EXPECT_EQ(record.PositionSet, c.PositionSet);
+    EXPECT_EQ((std::vector<int32_t>{record.X, record.Y, record.Facet}), (std::vector<int32_t>{c.X, c.Y, c.Facet}));
+    EXPECT_EQ(record.SerialValue(), c.Serial);
+    EXPECT_EQ(record.ContainerValue(), c.Container);
+    EXPECT_EQ(record.JudgedBy, kNotJudged);
+    // Nothing read: nothing of the block is left for a pass to take.
+    EXPECT_TRUE(reader.ReadObject().IsEmpty());
+    EXPECT_EQ(reader.LastRecord().Length, 0u);
+    EXPECT_FALSE(reader.LastRecord().HasSerial || reader.LastRecord().HasContainer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, LastRecordTest,
+    ::testing::Values(
+        RecordCase{"SerialsAndPosition", "[WORLDITEM a]\r\nSERIAL=0x40\r\nCONT=041\r\nP=1,2,0,3\r\n\r\n", 5, 13,
+                   false, true, 1, 2, 3, 0x40, 0x41},
+        RecordCase{"LfAndBlanksAroundTheHeader", "  [WORLDITEM a] \nP=1,2\n\n", 3, 16, false, true, 1, 2, 0,
+                   std::nullopt, std::nullopt},
+        RecordCase{"OnePiecePositionAndNoSerial", "[WORLDITEM a]\r\nP=5\r\nSERIAL=zz\r\n\r\n", 4, 13, false, false,
+                   7, 8, 9, std::nullopt, std::nullopt},
+        RecordCase{"SettingsBlockForgetsItsLines", "[SECTOR 1]\r\nP=1,2\r\nSERIAL=5\r\nCONT=6\r\n\r\n", 5, 10,
+                   true, false, 7, 8, 9, std::nullopt, std::nullopt},
+        RecordCase{"LastBlockWithoutAnEmptyLine", "[WORLDITEM a]\r\nCONT=7", 2, 13, false, false, 7, 8, 9,
+                   std::nullopt, 7}),
+    [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(WorldReaderTest, TwoBlocksWithoutAnEmptyLineAreOneObject) {
     Open(CrLfLines({"[WORLDITEM a]", "P=1,2", "[WORLDITEM b]", "P=3,4", "", "[EOF]"}));
