@@ -248,9 +248,10 @@ void WorldReader::DescribeBlock(const BlockRead& read, const LineReader& input, 
     record.X = WorkingObject.X;
     record.Y = WorkingObject.Y;
     record.Facet = WorkingObject.Facet;
-    record.HasSerial = record.HasContainer = false;
-    record.Serial = record.Container = 0;
-    if (findSerials_) {
+    if (!findSerials_) {
+        record.HasSerial = record.HasContainer = false;
+        record.Serial = record.Container = 0;
+    } else {
         const std::optional<uint64_t> serial = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
         const std::optional<uint64_t> container =
             SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
