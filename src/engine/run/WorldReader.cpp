@@ -248,17 +248,11 @@ void WorldReader::DescribeBlock(const BlockRead& read, const LineReader& input, 
     record.X = WorkingObject.X;
     record.Y = WorkingObject.Y;
     record.Facet = WorkingObject.Facet;
-    if (!findSerials_) {
-        record.HasSerial = record.HasContainer = false;
-        record.Serial = record.Container = 0;
+    if (findSerials_) {
+        record.TakeSerials(SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size()),
+                           SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size()));
     } else {
-        const std::optional<uint64_t> serial = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
-        const std::optional<uint64_t> container =
-            SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
-        record.HasSerial = serial.has_value();
-        record.Serial = serial.value_or(0);
-        record.HasContainer = container.has_value();
-        record.Container = container.value_or(0);
+        record.TakeSerials(std::nullopt, std::nullopt);
     }
     // At most kMaxBlockBytes: it fits.
     record.Length = static_cast<uint32_t>(read.Bytes.size());
