@@ -23,9 +23,8 @@
 
 namespace scrubwell {
 
-// The JudgedBy of a record nobody judged (the general reader's, or one
-// RecordOf has not made): no generation of the lists is ever this one, so
-// the pass judges it.
+// The JudgedBy of a record nobody judged (the general reader's): no
+// generation of the lists is ever this one, so the pass judges it.
 constexpr uint64_t kNotJudged = ~uint64_t{0};
 
 // Small: a few thousand wait per slice read ahead.
@@ -34,7 +33,7 @@ struct BlockRecord {
     uint64_t Serial = 0;
     uint64_t Container = 0;
     // The lists' generation its verdicts were judged by (see FilterTables).
-    uint64_t JudgedBy = kNotJudged;
+    uint64_t JudgedBy = 0;
     uint32_t Length = 0;  // its bytes, the empty line after it included
     uint32_t Lines = 0;
     uint32_t HeaderLength = 0;  // its header line without the line end
@@ -58,12 +57,6 @@ struct BlockRecord {
         PositionSet = HasSerial = HasContainer = false;
         X = Y = Facet = 0;
         Serial = Container = 0;
-    }
-    void TakeSerials(std::optional<uint64_t> serial, std::optional<uint64_t> container) {
-        HasSerial = serial.has_value();
-        Serial = serial.value_or(0);
-        HasContainer = container.has_value();
-        Container = container.value_or(0);
     }
     std::optional<uint64_t> SerialValue() const { return HasSerial ? std::optional<uint64_t>(Serial) : std::nullopt; }
     std::optional<uint64_t> ContainerValue() const {
@@ -103,8 +96,12 @@ struct RecordJudge {
     // Before the position lines, which may yet decline the block: the serial
     // lines' offsets are then not kept across that read.
     if (judge.FindSerials) {
-        record.TakeSerials(SerialOfLineAt(buffered, serialLine, kSerialKey.size()),
-                           SerialOfLineAt(buffered, containerLine, kContainerKey.size()));
+        std::optional<uint64_t> serial = SerialOfLineAt(buffered, serialLine, kSerialKey.size());
+        std::optional<uint64_t> container = SerialOfLineAt(buffered, containerLine, kContainerKey.size());
+        record.HasSerial = serial.has_value();
+        record.Serial = serial.value_or(0);
+        record.HasContainer = container.has_value();
+        record.Container = container.value_or(0);
     }
     if (!judge.ReadPlace) {
         record.PositionLineCount = static_cast<uint8_t>(positionLines.size());

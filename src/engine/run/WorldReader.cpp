@@ -248,11 +248,17 @@ void WorldReader::DescribeBlock(const BlockRead& read, const LineReader& input, 
     record.X = WorkingObject.X;
     record.Y = WorkingObject.Y;
     record.Facet = WorkingObject.Facet;
-    if (findSerials_) {
-        record.TakeSerials(SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size()),
-                           SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size()));
+    if (!findSerials_) {
+        record.HasSerial = record.HasContainer = false;
+        record.Serial = record.Container = 0;
     } else {
-        record.TakeSerials(std::nullopt, std::nullopt);
+        const std::optional<uint64_t> serial = SerialOfLineAt(read.Bytes, read.SerialLine, kSerialKey.size());
+        const std::optional<uint64_t> container =
+            SerialOfLineAt(read.Bytes, read.ContainerLine, kContainerKey.size());
+        record.HasSerial = serial.has_value();
+        record.Serial = serial.value_or(0);
+        record.HasContainer = container.has_value();
+        record.Container = container.value_or(0);
     }
     // At most kMaxBlockBytes: it fits.
     record.Length = static_cast<uint32_t>(read.Bytes.size());

@@ -26,7 +26,9 @@ constexpr size_t kMaxBlockBytes = size_t{256} << 20;
 class WorldReader {
 public:
     WorldReader(fileHandler& readHandler, fileHandler& writeHandler, RunHost& host)
-        : readHandler_(readHandler), writeHandler_(writeHandler), host_(host) {}
+        : readHandler_(readHandler), writeHandler_(writeHandler), host_(host) {
+        lastRecord_.JudgedBy = kNotJudged;
+    }
 
     // The files of the current run; an end marker met between objects is written to
     // the output, unless there is none (0: a pass that only reads).
@@ -54,9 +56,13 @@ public:
     // values, on the same pass over its bytes (the first pass of a run whose
     // contents follow their holder).
     void SetFindSerials(bool findSerials) { findSerials_ = findSerials; }
-    // The last object read as a record, the position the one the reader
-    // holds after it, the serials found only while they are (ParseSerial:
-    // none without such a line or with no serial in it). Judged by nobody.
+    // The last object read, as a record: whether it is a settings block,
+    // whether a position line of it set the position and the position the
+    // reader holds after it, the serials its serial lines give (ParseSerial;
+    // only while serials are found, and none when there is no such line or
+    // its value is no serial), its lines, length and header line. No
+    // verdicts: it is judged by nobody (kNotJudged). Cleared when no object
+    // was read.
     const BlockRecord& LastRecord() const { return lastRecord_; }
 
     // While set, the objects read have been decided already (by a contents
