@@ -56,13 +56,10 @@ public:
     // values, on the same pass over its bytes (the first pass of a run whose
     // contents follow their holder).
     void SetFindSerials(bool findSerials) { findSerials_ = findSerials; }
-    // The last object read, as a record: whether it is a settings block,
-    // whether a position line of it set the position and the position the
-    // reader holds after it, the serials its serial lines give (ParseSerial;
-    // only while serials are found, and none when there is no such line or
-    // its value is no serial), its lines, length and header line. No
-    // verdicts: it is judged by nobody (kNotJudged). Cleared when no object
-    // was read.
+    // The last object read as a record (cleared when none was): the position
+    // the one the reader holds after it, the serials found only while they
+    // are (ParseSerial: none without such a line or with no serial in it),
+    // no verdicts, judged by nobody (kNotJudged).
     const BlockRecord& LastRecord() const { return lastRecord_; }
 
     // While set, the objects read have been decided already (by a contents
