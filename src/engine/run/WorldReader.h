@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BlockRecord.h"
+#include "PositionTracker.h"
 #include "RunHost.h"
 #include "LineReader.h"
 #include "WorldObject.h"
@@ -26,9 +27,15 @@ constexpr size_t kMaxBlockBytes = size_t{256} << 20;
 class WorldReader {
 public:
     WorldReader(fileHandler& readHandler, fileHandler& writeHandler, RunHost& host)
-        : readHandler_(readHandler), writeHandler_(writeHandler), host_(host) {
+        : readHandler_(readHandler),
+          writeHandler_(writeHandler),
+          host_(host),
+          position_([this] { return readHandler_.Files().PathOf(inputFileNumber_); }) {
         lastRecord_.JudgedBy = kNotJudged;
     }
+    // The position's failure reports ask this reader for the input's path.
+    WorldReader(const WorldReader&) = delete;
+    WorldReader& operator=(const WorldReader&) = delete;
 
     // The files of the current run; an end marker met between objects is written to
     // the output, unless there is none (0: a pass that only reads).
@@ -70,45 +77,27 @@ public:
     // The position lines of a plain block decided ahead, at those offsets in
     // 'bytes', kept aside as ReadNext keeps them.
     void DeferPositionLines(std::string_view bytes, std::span<const uint32_t> offsets) {
-        for (uint32_t offset : offsets) DeferPositionLine(bytes, offset);
+        for (uint32_t offset : offsets) position_.DeferPositionLine(bytes, offset);
     }
     // Brings the inherited position up to date after reads decided ahead; due
     // before the position is looked at, and whenever the pass ends.
-    void SettlePosition();
+    void SettlePosition() { position_.Settle(); }
 
-    const WorldObject& Working() const { return WorkingObject; }
+    const WorldObject& Working() const { return position_.Working(); }
     // What the position lines of a plain block, read elsewhere, leave: the
     // position they set, when 'set'.
     void TakePlainPosition(bool set, int32_t x, int32_t y, int32_t facet) {
-        positionSet_ = set;
-        if (!set) return;
-        deferredLine_.clear();  // an earlier line, replaced by this one
-        WorkingObject.X = x;
-        WorkingObject.Y = y;
-        WorkingObject.Facet = facet;
+        position_.TakePlainPosition(set, x, y, facet);
     }
     // The position objects without a position line inherit. A pass that only
     // reads puts it back afterwards, so the pass that writes starts alike.
-    void SetInheritedPosition(int32_t x, int32_t y, int32_t facet) {
-        deferredLine_.clear();
-        WorkingObject.X = x;
-        WorkingObject.Y = y;
-        WorkingObject.Facet = facet;
-    }
+    void SetInheritedPosition(int32_t x, int32_t y, int32_t facet) { position_.SetInherited(x, y, facet); }
 
 private:
     enum class Step { Header, EndOfObjects, Failed };
     // On a header: 'line' is it as read, 'trimmed' without its blanks, and
     // 'input' the reader, fetched after the events ran.
     Step FindHeader(std::string_view& line, std::string_view& trimmed, LineReader*& input);
-    // The line number is worked out only for a failure report.
-    Status TakePositionLine(std::string_view line, const std::function<int64_t()>& lineNumber);
-    // The position lines of the block just read, in order; a failure is
-    // reported by the caller.
-    Status TakePositionLines(const BlockRead& read, std::span<const size_t> offsets);
-    // One that is not plain digits: read byte by byte, converted if need be.
-    Status TakeUnusualPositionLine(const BlockRead& read, size_t offset);
-    void DeferPositionLine(std::string_view bytes, size_t offset);
     // The record of the block just read, once its position lines are taken.
     void ForgetLastRecord();
     void DescribeBlock(const BlockRead& read, const LineReader& input, size_t headerLineLength, bool settings);
@@ -121,16 +110,12 @@ private:
     int32_t outputFileNumber_ = 0;
     const bool* abandoned_ = nullptr;
     bool* interrupted_ = nullptr;
-    // Holds the position and facet of the last position line read, across
-    // objects and runs.
-    WorldObject WorkingObject;
+    // The position and facet of the last position line read, across objects
+    // and runs.
+    PositionTracker position_;
     std::vector<size_t> positionLines_;
-    bool positionSet_ = false;
     bool findSerials_ = false;
     bool decidedAhead_ = false;
-    // The last position line of the objects decided ahead, up to and with its
-    // LF; empty when none waits.
-    std::string deferredLine_;
     BlockRecord lastRecord_;
 };
 
