@@ -50,7 +50,6 @@ struct BlockRecord {
     // does not read its place (see RecordJudge::ReadPlace).
     uint8_t PositionLineCount = 0;
     uint32_t PositionLineAt[kMaxPlainPositionLines] = {};
-    std::span<const uint32_t> PositionLineOffsets() const { return {PositionLineAt, PositionLineCount}; }
     // What RecordOf leaves as it is where the block has none of it: a record
     // made again for every block is cleared only there.
     void ClearFacts() {
