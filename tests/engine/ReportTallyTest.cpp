@@ -42,7 +42,11 @@ TEST(ReportTallyTest, EveryCellComesOutAsCountedWhereverItLies) {
                             {511, 513, 0, true},       {16383, 16383, 0, false},  {16384, 0, 0, true},
                             {0, 16384, 0, false},      {-1, -1, 0, true},         {-9, 40, 0, false},
                             {2000000000, 5, 0, true},  {100, 100, 3, false},      {100, 100, 3, true},
-                            {16383, 16383, 0, false},  {-2147483647, 1, 0, true}};
+                            {16383, 16383, 0, false},  {-2147483647, 1, 0, true},
+                            // Either side of where a page of cells ends, and
+                            // of where the paged part of the map ends.
+                            {255, 256, 0, true},       {256, 255, 0, false},      {32767, 32767, 0, true},
+                            {32768, 32767, 0, false},  {32767, 32768, 0, true},   {32768, 32768, 0, false}};
     RunReport report;
     std::map<int32_t, PlainCells> expected;
     ReportTally tally;

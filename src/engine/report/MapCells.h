@@ -1,8 +1,10 @@
 #pragma once
-// The counts per cell of one facet's map: an open-addressed table over a
-// power of two of slots, at most half full. The run counts into it and the
-// report keeps the same table, so ending a run moves it instead of building a
-// map of nodes, one allocation per cell, that must be freed again.
+// The counts per cell of one facet's map. The cells of real maps (columns
+// and rows from 0 to kDenseSide) lie in pages of kPageSide by kPageSide
+// cells, each made when a cell of it is first handed out, and are found by
+// their column and row alone; any other cell lies in an open-addressed
+// table. The run counts into it and the report keeps the same table, so
+// ending a run moves it instead of building a map of nodes.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,16 +20,16 @@ struct MapCell {
 
 class MapCells {
 public:
-    struct Slot {
+    // A counted cell as iteration gives it: 'Cell' is the table's own.
+    struct Entry {
         uint64_t Key;
-        MapCell Cell;  // a slot whose cell has no count is empty
+        const MapCell& Cell;
     };
 
     class Iterator {
     public:
-        Iterator(const Slot* at, const Slot* end) : at_(at), end_(end) { SkipEmpty(); }
-        const Slot& operator*() const { return *at_; }
-        const Slot* operator->() const { return at_; }
+        Iterator(const MapCells& cells, size_t page, size_t at) : cells_(&cells), page_(page), at_(at) { SkipEmpty(); }
+        Entry operator*() const;
         Iterator& operator++() {
             ++at_;
             SkipEmpty();
@@ -36,36 +38,31 @@ public:
         friend bool operator==(const Iterator&, const Iterator&) = default;
 
     private:
-        void SkipEmpty() {
-            while (at_ != end_ && !Counted(at_->Cell)) ++at_;
-        }
-        const Slot* at_;
-        const Slot* end_;
+        void SkipEmpty();
+        const MapCells* cells_;
+        size_t page_;  // into pages_; pages_.size(): the other cells' slots
+        size_t at_;    // a cell of that page, or a slot
     };
 
     // The cell of 'key', added with no count when new. It stays invisible
     // (not found, not iterated) until something is counted in it.
     [[gnu::always_inline]] MapCell& operator[](uint64_t key) {
-        if ((used_ + 1) * 2 > slots_.size()) Grow();
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = SlotOf(key, mask);; at = (at + 1) & mask) {
-            Slot& slot = slots_[at];
-            if (!Counted(slot.Cell)) {
-                slot.Key = key;
-                ++used_;
-                return slot.Cell;
-            }
-            if (slot.Key == key) return slot.Cell;
-        }
+        if (MapCell* cell = StableCell(key)) return *cell;
+        return OtherCell(key);
+    }
+    // The cell of 'key' when it lies in a page, where it stays for as long
+    // as the table lives (also when other cells are added); else null.
+    [[gnu::always_inline]] MapCell* StableCell(uint64_t key) {
+        const uint64_t column = key >> 32, row = key & 0xFFFFFFFFu;
+        if (column >= kDenseSide || row >= kDenseSide) return nullptr;
+        const size_t pageNumber = (column / kPageSide) * kPagesPerSide + row / kPageSide;
+        if (pageNumbers_.empty() || pageNumbers_[pageNumber] == 0) [[unlikely]] AddPage(pageNumber);
+        return &pages_[pageNumbers_[pageNumber] - 1].Cells[(column % kPageSide) * kPageSide + row % kPageSide];
     }
     const MapCell* Find(uint64_t key) const;
-    // Asks the processor for the slot 'key' would be looked up in first.
-    void Prefetch(uint64_t key) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[SlotOf(key, slots_.size() - 1)], 1);
-    }
 
-    Iterator begin() const { return {slots_.data(), slots_.data() + slots_.size()}; }
-    Iterator end() const { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
+    Iterator begin() const { return {*this, 0, 0}; }
+    Iterator end() const { return {*this, pages_.size(), slots_.size()}; }
     bool empty() const { return begin() == end(); }
     size_t size() const;
 
@@ -73,6 +70,19 @@ public:
     friend bool operator==(const MapCells& left, const MapCells& right);
 
 private:
+    // Maps of up to 32768 by 32768 tiles; a page covers 256 by 256 tiles
+    // in 8 KiB, and the page numbers of a facet take 64 KiB.
+    static constexpr uint64_t kPageSide = 32;
+    static constexpr uint64_t kDenseSide = 4096;
+    static constexpr uint64_t kPagesPerSide = kDenseSide / kPageSide;
+    struct Page {
+        uint64_t FirstKey;  // its first column and row
+        std::vector<MapCell> Cells;  // column by column
+    };
+    struct Slot {
+        uint64_t Key;
+        MapCell Cell;  // a slot whose cell has no count is empty
+    };
     static bool Counted(const MapCell& cell) { return cell.Kept != 0 || cell.Removed != 0; }
     // The column is the key's high half and the table is indexed by the low
     // bits: both halves are folded in before and after the product, or the
@@ -82,10 +92,14 @@ private:
         key *= 0xFF51AFD7ED558CCDull;
         return static_cast<size_t>(key ^ (key >> 32)) & mask;
     }
-    [[gnu::noinline]] void Grow();
+    [[gnu::noinline]] void AddPage(size_t pageNumber);
+    [[gnu::noinline]] MapCell& OtherCell(uint64_t key);
+    void Grow();
 
+    std::vector<uint32_t> pageNumbers_;  // 1 + index into pages_, 0: none yet
+    std::vector<Page> pages_;
     std::vector<Slot> slots_;
-    // Slots handed out by operator[], counted or not: a bound, for growing.
+    // Slots handed out by OtherCell, counted or not: a bound, for growing.
     size_t used_ = 0;
 };
 

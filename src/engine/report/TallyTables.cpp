@@ -74,6 +74,23 @@ TallyTables::FacetTally& TallyTables::AddOrFindFacet(int32_t facet) {
     return facets_.back();
 }
 
+void TallyTables::CountCell(MapCells& cells, uint64_t key, bool removed) {
+    MapCell* cell = cells.StableCell(key);
+    if (cell == nullptr) [[unlikely]] {
+        AddToCell(cells[key], removed);
+        return;
+    }
+    __builtin_prefetch(cell, 1);
+    CellInFlight& oldest = cellsInFlight_[nextCellInFlight_];
+    if (cellsInFlightCount_ == kCellsInFlight) {
+        AddToCell(*oldest.Cell, oldest.Removed);
+    } else {
+        ++cellsInFlightCount_;
+    }
+    oldest = {cell, removed};
+    nextCellInFlight_ = (nextCellInFlight_ + 1) % kCellsInFlight;
+}
+
 void TallyTables::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed,
                         bool withHolder) {
     Add(total_, removed, withHolder);
@@ -81,7 +98,7 @@ void TallyTables::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t
     if (detail_ == ReportDetail::Codes) return;
     FacetTally& onFacet = FacetOf(facet);
     Add(onFacet.Counts, removed, withHolder);
-    if (detail_ == ReportDetail::Full) CountCellLate(static_cast<size_t>(&onFacet - facets_.data()), MapCellKeyOf(x, y), removed);
+    if (detail_ == ReportDetail::Full) CountCell(onFacet.Cells, MapCellKeyOf(x, y), removed);
     if (!removed) return;
     // Bounds inclusive and never swapped, as the rectangle filter tests them.
     int64_t* removedIn = removedIn_.data();
@@ -90,21 +107,10 @@ void TallyTables::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t
     }
 }
 
-void TallyTables::CountCellLate(size_t facetIndex, uint64_t key, bool removed) {
-    facets_[facetIndex].Cells.Prefetch(key);
-    CellInFlight& oldest = cellsInFlight_[nextCellInFlight_];
-    if (cellsInFlightCount_ == kCellsInFlight) {
-        CountCell(oldest);
-    } else {
-        ++cellsInFlightCount_;
-    }
-    oldest = {key, static_cast<uint32_t>(facetIndex), removed};
-    nextCellInFlight_ = (nextCellInFlight_ + 1) % kCellsInFlight;
-}
-
 void TallyTables::CountCellsInFlight() {
     for (size_t late = cellsInFlightCount_; late > 0; --late) {
-        CountCell(cellsInFlight_[(nextCellInFlight_ + kCellsInFlight - late) % kCellsInFlight]);
+        const CellInFlight& cell = cellsInFlight_[(nextCellInFlight_ + kCellsInFlight - late) % kCellsInFlight];
+        AddToCell(*cell.Cell, cell.Removed);
     }
     cellsInFlightCount_ = nextCellInFlight_ = 0;
 }

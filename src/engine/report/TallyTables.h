@@ -49,20 +49,19 @@ private:
         return AddOrFindFacet(facet);
     }
     FacetTally& AddOrFindFacet(int32_t facet);
-    // A map cell is counted kCellsInFlight objects late, its slot fetched
-    // meanwhile: on a big world the cell tables outgrow the caches, and a
-    // miss per object cost the run more than all the rest of Count.
+    // A map cell is counted kCellsInFlight objects late, its line fetched
+    // meanwhile: on a big world the cells outgrow the caches, and a miss per
+    // object cost the run more than all the rest of Count. Only a cell that
+    // stays where it is (MapCells::StableCell) can wait; any other is
+    // counted at once.
     struct CellInFlight {
-        uint64_t Key;
-        uint32_t FacetIndex;  // into facets_, which may move as it grows
+        MapCell* Cell;
         bool Removed;
     };
     static constexpr size_t kCellsInFlight = 16;
-    void CountCellLate(size_t facetIndex, uint64_t key, bool removed);
-    void CountCell(const CellInFlight& cell) {
-        MapCell& counted = facets_[cell.FacetIndex].Cells[cell.Key];
-        ++(cell.Removed ? counted.Removed : counted.Kept);
-    }
+    static_assert((kCellsInFlight & (kCellsInFlight - 1)) == 0);
+    [[gnu::always_inline]] inline void CountCell(MapCells& cells, uint64_t key, bool removed);
+    static void AddToCell(MapCell& cell, bool removed) { ++(removed ? cell.Removed : cell.Kept); }
     void CountCellsInFlight();
 
     ReportCounts total_;
