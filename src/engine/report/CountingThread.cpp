@@ -90,7 +90,7 @@ void CountingThread::CountBatch(const TallyBatch& batch) {
         const bool inEntry = entry.CodeLength <= TallyEntry::kCodeBytes;
         const std::string_view code(inEntry ? entry.Code : longCode, entry.CodeLength);
         if (!inEntry) longCode += entry.CodeLength;
-        tables.Count(code, entry.X, entry.Y, entry.Facet, entry.Removed, entry.WithHolder);
+        tables.CountInline(code, entry.X, entry.Y, entry.Facet, entry.Removed, entry.WithHolder);
     }
 }
 

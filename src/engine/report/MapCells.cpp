@@ -1,5 +1,7 @@
 #include "MapCells.h"
 
+#include <array>
+
 namespace scrubwell {
 
 MapCells::Entry MapCells::Iterator::operator*() const {
@@ -60,7 +62,10 @@ void MapCells::AddPage(size_t pageNumber) {
     if (pageNumbers_.empty()) pageNumbers_.assign(kPagesPerSide * kPagesPerSide, 0);
     const uint64_t firstColumn = pageNumber / kPagesPerSide * kPageSide;
     const uint64_t firstRow = pageNumber % kPagesPerSide * kPageSide;
-    pages_.push_back({(firstColumn << 32) | firstRow, std::vector<MapCell>(kPageSide * kPageSide)});
+    // Copied from empty cells: MapCell is trivially copied, so the page
+    // is made by one block copy instead of a constructor per cell.
+    static const std::array<MapCell, kPageSide * kPageSide> kEmptyPage{};
+    pages_.push_back({(firstColumn << 32) | firstRow, std::vector<MapCell>(kEmptyPage.begin(), kEmptyPage.end())});
     pageNumbers_[pageNumber] = static_cast<uint32_t>(pages_.size());
 }
 

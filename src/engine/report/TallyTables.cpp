@@ -26,29 +26,6 @@ void TallyTables::Begin(RunReport& report, const RectangleTable& rectangles, Rep
     removedIn_.assign(bounds_.size(), 0);
 }
 
-namespace {
-
-void Add(ReportCounts& counts, bool removed, bool withHolder) {
-    if (removed) {
-        ++counts.Removed;
-        if (withHolder) ++counts.WithHolder;
-    } else {
-        ++counts.Kept;
-    }
-}
-
-}  // namespace
-
-ReportCounts& TallyTables::CodeCounts(std::string_view code) {
-    const size_t mask = codeSlots_.size() - 1;
-    size_t slot = ItemCodeSet::HashOf(code) & mask;
-    for (; codeSlots_[slot] != 0; slot = (slot + 1) & mask) {
-        auto& [known, counts] = codes_[codeSlots_[slot] - 1];
-        if (ItemCodeSet::SameCode(known, code)) return counts;
-    }
-    return AddCode(code, slot);
-}
-
 // A code not met before: rare once a run is under way.
 ReportCounts& TallyTables::AddCode(std::string_view code, size_t slot) {
     codes_.emplace_back(std::string(code), ReportCounts{});
@@ -74,37 +51,9 @@ TallyTables::FacetTally& TallyTables::AddOrFindFacet(int32_t facet) {
     return facets_.back();
 }
 
-void TallyTables::CountCell(MapCells& cells, uint64_t key, bool removed) {
-    MapCell* cell = cells.StableCell(key);
-    if (cell == nullptr) [[unlikely]] {
-        AddToCell(cells[key], removed);
-        return;
-    }
-    __builtin_prefetch(cell, 1);
-    CellInFlight& oldest = cellsInFlight_[nextCellInFlight_];
-    if (cellsInFlightCount_ == kCellsInFlight) {
-        AddToCell(*oldest.Cell, oldest.Removed);
-    } else {
-        ++cellsInFlightCount_;
-    }
-    oldest = {cell, removed};
-    nextCellInFlight_ = (nextCellInFlight_ + 1) % kCellsInFlight;
-}
-
 void TallyTables::Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed,
                         bool withHolder) {
-    Add(total_, removed, withHolder);
-    Add(CodeCounts(itemCode), removed, withHolder);
-    if (detail_ == ReportDetail::Codes) return;
-    FacetTally& onFacet = FacetOf(facet);
-    Add(onFacet.Counts, removed, withHolder);
-    if (detail_ == ReportDetail::Full) CountCell(onFacet.Cells, MapCellKeyOf(x, y), removed);
-    if (!removed) return;
-    // Bounds inclusive and never swapped, as the rectangle filter tests them.
-    int64_t* removedIn = removedIn_.data();
-    for (const RectangleBounds& bounds : bounds_) {
-        *removedIn++ += static_cast<int64_t>(RectangleHolds(bounds, x, y));
-    }
+    CountInline(itemCode, x, y, facet, removed, withHolder);
 }
 
 void TallyTables::CountCellsInFlight() {

@@ -30,6 +30,9 @@ public:
     // One object's decision, at the position it was judged by (its top
     // holder's when contents follow).
     void Count(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed, bool withHolder);
+    // The same, for a loop over many objects to inline.
+    [[gnu::always_inline]] inline void CountInline(std::string_view itemCode, int32_t x, int32_t y, int32_t facet,
+                                                   bool removed, bool withHolder);
     // Hands everything counted since Begin to 'report' (as Begin left it).
     void HandTo(RunReport& report);
 
@@ -78,5 +81,58 @@ private:
     size_t cellsInFlightCount_ = 0;
     size_t nextCellInFlight_ = 0;  // the oldest, once all are in flight
 };
+
+// Once per object: inline where a batch of objects is counted.
+inline void AddToCounts(ReportCounts& counts, bool removed, bool withHolder) {
+    if (removed) {
+        ++counts.Removed;
+        if (withHolder) ++counts.WithHolder;
+    } else {
+        ++counts.Kept;
+    }
+}
+
+inline ReportCounts& TallyTables::CodeCounts(std::string_view code) {
+    const size_t mask = codeSlots_.size() - 1;
+    size_t slot = ItemCodeSet::HashOf(code) & mask;
+    for (; codeSlots_[slot] != 0; slot = (slot + 1) & mask) {
+        auto& [known, counts] = codes_[codeSlots_[slot] - 1];
+        if (ItemCodeSet::SameCode(known, code)) return counts;
+    }
+    return AddCode(code, slot);
+}
+
+inline void TallyTables::CountCell(MapCells& cells, uint64_t key, bool removed) {
+    MapCell* cell = cells.StableCell(key);
+    if (cell == nullptr) [[unlikely]] {
+        AddToCell(cells[key], removed);
+        return;
+    }
+    __builtin_prefetch(cell, 1);
+    CellInFlight& oldest = cellsInFlight_[nextCellInFlight_];
+    if (cellsInFlightCount_ == kCellsInFlight) {
+        AddToCell(*oldest.Cell, oldest.Removed);
+    } else {
+        ++cellsInFlightCount_;
+    }
+    oldest = {cell, removed};
+    nextCellInFlight_ = (nextCellInFlight_ + 1) % kCellsInFlight;
+}
+
+inline void TallyTables::CountInline(std::string_view itemCode, int32_t x, int32_t y, int32_t facet, bool removed,
+                                     bool withHolder) {
+    AddToCounts(total_, removed, withHolder);
+    AddToCounts(CodeCounts(itemCode), removed, withHolder);
+    if (detail_ == ReportDetail::Codes) return;
+    FacetTally& onFacet = FacetOf(facet);
+    AddToCounts(onFacet.Counts, removed, withHolder);
+    if (detail_ == ReportDetail::Full) CountCell(onFacet.Cells, MapCellKeyOf(x, y), removed);
+    if (!removed) return;
+    // Bounds inclusive and never swapped, as the rectangle filter tests them.
+    int64_t* removedIn = removedIn_.data();
+    for (const RectangleBounds& bounds : bounds_) {
+        *removedIn++ += static_cast<int64_t>(RectangleHolds(bounds, x, y));
+    }
+}
 
 }  // namespace scrubwell
