@@ -32,6 +32,9 @@ struct Drawn {
 struct Decision {
     bool Removed = false;
     bool WentWithHolder = false;
+    // Whose position line the object was judged at (the place the report
+    // counts it at), kNoHolder for the starting place.
+    size_t PlaceFrom = 0;
     bool operator==(const Decision&) const = default;
 };
 
@@ -80,15 +83,19 @@ std::vector<Decision> Expected(const std::vector<Drawn>& objects, bool startPlac
     }
 
     std::vector<bool> placeSelected(count), facetSelected(count);
+    std::vector<size_t> placeFrom(count);
     bool place = startPlace, facet = startFacet;
+    size_t from = kNoHolder;
     for (size_t i = 0; i < count; ++i) {
         if (holder[i] != kNoHolder) continue;
         if (objects[i].Verdicts.HasPosition) {
             place = objects[i].Verdicts.PlaceSelected;
             facet = objects[i].Verdicts.FacetSelected;
+            from = i;
         }
         placeSelected[i] = place;
         facetSelected[i] = facet;
+        placeFrom[i] = from;
     }
 
     std::vector<Decision> decisions(count);
@@ -109,10 +116,11 @@ std::vector<Decision> Expected(const std::vector<Drawn>& objects, bool startPlac
             if (up != kNoHolder) {
                 placeSelected[i] = placeSelected[up];
                 facetSelected[i] = facetSelected[up];
+                placeFrom[i] = placeFrom[up];
             }
             const bool own = objects[i].Verdicts.LinesSelected && placeSelected[i] && facetSelected[i];
             const bool withHolder = up != kNoHolder && decisions[up].Removed;
-            decisions[i] = {own || withHolder, withHolder};
+            decisions[i] = {own || withHolder, withHolder, placeFrom[i]};
             decided[i] = true;
             pending.pop_back();
         }
@@ -120,14 +128,26 @@ std::vector<Decision> Expected(const std::vector<Drawn>& objects, bool startPlac
     return decisions;
 }
 
+// Each object's own place names it; one without a position line is given
+// another (the reader's inherited one), which the index must not keep.
 std::vector<Decision> Indexed(const std::vector<Drawn>& objects, bool startPlace, bool startFacet) {
+    constexpr int32_t kStart = -1, kInherited = -2;
     ContentsIndex index;
     index.SetStartingPlace(startPlace, startFacet);
-    for (const Drawn& object : objects) index.Add(object.Serial, object.Container, object.Verdicts);
+    index.KeepPlaces({kStart, kStart, 0});
+    for (size_t i = 0; i < objects.size(); ++i) {
+        index.Add(objects[i].Serial, objects[i].Container, objects[i].Verdicts);
+        const int32_t own = objects[i].Verdicts.HasPosition ? static_cast<int32_t>(i) : kInherited;
+        index.AddPlace({own, own, 0});
+    }
     index.Resolve();
     EXPECT_EQ(index.ObjectCount(), objects.size());
     std::vector<Decision> decisions;
-    for (uint32_t i = 0; i < index.ObjectCount(); ++i) decisions.push_back({index.Removed(i), index.WentWithHolder(i)});
+    for (uint32_t i = 0; i < index.ObjectCount(); ++i) {
+        const int32_t x = index.PlaceOf(i).X;
+        const size_t from = x == kStart ? kNoHolder : x == kInherited ? kNoHolder - 1 : static_cast<size_t>(x);
+        decisions.push_back({index.Removed(i), index.WentWithHolder(i), from});
+    }
     return decisions;
 }
 

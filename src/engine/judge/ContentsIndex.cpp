@@ -271,36 +271,46 @@ void ContentsIndex::DecideChain(uint32_t child, uint32_t holder, std::vector<uin
 
 // The places the decisions took: an unheld object stands at its own
 // position, or where the last unheld one with a position line stood; a held
-// one where its top does. A chain of holders is walked up once: every object
-// on it is settled on the way back.
+// one where its top does. In file order a held object whose holder came
+// before it, or is not held, takes the holder's place as it stands by then.
+// Only a held holder later in the file needs its chain walked: the chain is
+// walked up once, and every object on it is settled on the way back.
 void ContentsIndex::ResolvePlaces() {
-    std::vector<bool> settled(objectCount_, false);
+    const auto flags = flags_.Indexed();
+    const auto places = places_.Indexed();
     ObjectPlace place = startPlace_;
     for (uint32_t ordinal = 0; ordinal < objectCount_; ++ordinal) {
-        const uint8_t flags = flags_[ordinal];
-        if (flags & kHeld) continue;
-        settled[ordinal] = true;
-        if (flags & kHasPosition) {
-            place = places_[ordinal];
+        const uint8_t own = flags[ordinal];
+        if (own & kHeld) continue;
+        if (own & kHasPosition) {
+            place = places[ordinal];
         } else {
-            places_[ordinal] = place;
+            places[ordinal] = place;
         }
     }
+    std::vector<bool> settledAhead;  // held objects after the one in hand, settled with it
     std::vector<uint32_t> chain;
-    for (uint32_t ordinal = 0; ordinal < objectCount_; ++ordinal) {
-        if (settled[ordinal]) continue;
+    ForEachReference([&](uint32_t holder, uint32_t child) {
+        if (!(flags[child] & kHeld)) return;
+        if (holder < child || !(flags[holder] & kHeld)) {
+            places[child] = places[holder];
+            return;
+        }
+        if (settledAhead.empty()) settledAhead.assign(objectCount_, false);
+        if (settledAhead[child]) return;
+        auto settled = [&](uint32_t at) { return at < child || !(flags[at] & kHeld) || settledAhead[at]; };
         chain.clear();
-        uint32_t at = ordinal;
-        while (!settled[at]) {
+        uint32_t at = child;
+        while (!settled(at)) {
             chain.push_back(at);
             at = holders_[ReferenceOf(at)];
         }
-        const ObjectPlace top = places_[at];
+        const ObjectPlace top = places[at];
         for (uint32_t held : chain) {
-            places_[held] = top;
-            settled[held] = true;
+            places[held] = top;
+            settledAhead[held] = true;
         }
-    }
+    });
 }
 
 void ContentsIndex::Resolve() {
