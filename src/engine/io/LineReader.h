@@ -94,6 +94,11 @@ public:
     // block of a file read ahead this way, nearly always buffered whole.
     Result<std::string_view> TakeBytes(uint64_t count, int64_t lines) {
         if (end_ - begin_ < count) return TakeBytesAfterRefill(count, lines);
+        return TakeHeldBytes(count, lines);
+    }
+    // TakeBytes of bytes it Holds: a plain view, which the caller's loop
+    // keeps in registers (through a Result it went by way of memory).
+    std::string_view TakeHeldBytes(uint64_t count, int64_t lines) {
         const std::string_view bytes(buffer_.data() + begin_, static_cast<size_t>(count));
         begin_ += static_cast<size_t>(count);
         keepFrom_ = lastLineStart_ = begin_;

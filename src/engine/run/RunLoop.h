@@ -76,9 +76,8 @@ private:
     [[gnu::always_inline]] inline RecordJudge JudgeNow(const RunOptions& options, AheadPass pass) const;
     [[gnu::always_inline]] inline const BlockRecord* MakeRecord(LineReader& input, PlainBlockMarks& marks,
                                                                 const RecordJudge& judge, BlockRecord& made);
-    [[gnu::always_inline]] inline std::optional<std::string_view> TakeRecordedBytes(LineReader& input,
-                                                                                   const BlockRecord& record,
-                                                                                   const PlainBlockMarks* marks);
+    [[gnu::always_inline]] inline std::string_view TakeRecordedBytes(LineReader& input, const BlockRecord& record,
+                                                                     const PlainBlockMarks* marks);
 
     EngineContext& engine_;
     RunHost& host_;

@@ -84,11 +84,11 @@ PlainStep RunLoop::PlainLoop(Pass& pass) {
             return *stop;
         }
         if (record != &made && !pass.Input->Holds(record->Length)) pass.HandOverPositionLines();
-        const auto bytes = TakeRecordedBytes(*pass.Input, *record, record == &made ? &marks : nullptr);
-        if (!bytes) return PlainStep::General;
+        const std::string_view bytes = TakeRecordedBytes(*pass.Input, *record, record == &made ? &marks : nullptr);
+        if (bytes.data() == nullptr) return PlainStep::General;
         // A list the events loaded judges the block by itself (see
         // BlockRecord::JudgedBy); the facet number is set only before a run.
-        if (std::optional<PlainStep> stop = pass.Use(*record, *bytes, now.Lists)) {
+        if (std::optional<PlainStep> stop = pass.Use(*record, bytes, now.Lists)) {
             // A write that failed ends the run, as it always ended it.
             pass.ForgetPositionLines();
             return *stop;
@@ -161,21 +161,30 @@ const BlockRecord* RunLoop::MakeRecord(LineReader& input, PlainBlockMarks& marks
 }
 
 // Uses the block up: by the scan's 'marks' when it found the block here,
-// else as the record says. None when the file ends first (it was cut short
-// since a worker read it): the general read tells.
-std::optional<std::string_view> RunLoop::TakeRecordedBytes(LineReader& input, const BlockRecord& record,
-                                                            const PlainBlockMarks* marks) {
+// else as the record says. A view of no bytes, with no data behind it, when
+// the file ends first (it was cut short since a worker read it): the general
+// read tells. A plain view, not an optional one: the optional went by way of
+// memory, and its halves, stored one by one and loaded as one, stalled the
+// loop on every block.
+std::string_view RunLoop::TakeRecordedBytes(LineReader& input, const BlockRecord& record,
+                                            const PlainBlockMarks* marks) {
     if (marks != nullptr) {
         const size_t start = input.NextUnread();
         input.TakePlainBlock(*marks);
         ++plainBlocksTaken_;
         return input.Buffered().substr(start, record.Length);
     }
-    Result<std::string_view> taken = input.TakeBytes(record.Length, record.Lines);
-    if (!taken) return std::nullopt;
+    std::string_view taken;
+    if (input.Holds(record.Length)) [[likely]] {
+        taken = input.TakeHeldBytes(record.Length, record.Lines);
+    } else {
+        Result<std::string_view> refilled = input.TakeBytes(record.Length, record.Lines);
+        if (!refilled) return {};
+        taken = refilled.value();
+    }
     ++plainBlocksTaken_;
     ++blocksReadAhead_;
-    return taken.value();
+    return taken;
 }
 
 }  // namespace scrubwell
