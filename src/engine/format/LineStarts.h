@@ -71,10 +71,13 @@ namespace scrubwell {
     return at != end && *at == '\n';
 }
 
-// IsEmptyLineText on the bytes of a line that starts at 'at': its text ends
-// where it begins.
+// IsEmptyLineText on the bytes of a line that starts at 'at': its LF, or
+// its CR LF, comes first. Byte by byte: LineEndsAt's two-byte load costs
+// the block scans more instructions.
 [[gnu::always_inline]] inline bool IsEmptyLineAt(const char* at, size_t available) {
-    return LineEndsAt(at, at + available);
+    if (available == 0) return false;
+    if (at[0] == '\n') return true;
+    return available >= 2 && at[0] == '\r' && at[1] == '\n';
 }
 
 // The text of the line that begins 'rest': up to its first LF, less a CR
