@@ -57,6 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "\r\n[WORLDITEM a]\r\n\r\n[WORLDITEM b]\t\r\nK=1\r\n\r\n"},
         ShapeCase{"BlanksOnlyLineBelongsToTheBlock", "[WORLDITEM a]\r\n   \r\nK=1\r\n\r\n",
                   "\r\n[WORLDITEM a]\r\n   \r\nK=1\r\n\r\n"},
+        // Written line by line, where a line of blanks or a lone CR must not
+        // pass for the empty line that ends the block.
+        ShapeCase{"BlanksOnlyLineInALineFeedBlock", "[WORLDITEM a]\n   \n\t\n\r\r\nK=1\n\n",
+                  "\r\n[WORLDITEM a]\r\n   \r\n\t\r\n\r\r\nK=1\r\n\r\n"},
+        // The preamble drops its empty lines, of either line end, and keeps
+        // the rest as they stand.
+        ShapeCase{"PreambleKeepsLinesOfBlanks", "  \r\n\r\n\n\r\r\n\t\n[WORLDITEM a]\r\n\r\n",
+                  "  \r\n\r\r\n\t\r\n\r\n[WORLDITEM a]\r\n\r\n"},
         ShapeCase{"KeptAfterRemoved", "[WORLDITEM i_gone]\r\nK=1\r\n\r\n[WORLDITEM a]\r\nK=2\r\n\r\n[EOF]\r\n",
                   "\r\n[WORLDITEM a]\r\nK=2\r\n\r\n[EOF]\r\n"},
         ShapeCase{"EndMarkerWithoutLineEnd", "[WORLDITEM a]\r\n\r\n[EOF]", "\r\n[WORLDITEM a]\r\n\r\n[EOF]\r\n"},

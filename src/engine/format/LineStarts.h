@@ -28,12 +28,9 @@ namespace scrubwell {
 // with blanks trimmed (for a reader that has found none to trim, the text).
 [[gnu::always_inline]] inline bool IsEndMarkerText(std::string_view text) { return text == kEndMarker; }
 
-// No byte before its LF or CR LF; a line of blanks is not empty.
-[[gnu::always_inline]] inline bool IsEmptyLineAt(const char* at, size_t available) {
-    if (available == 0) return false;
-    if (at[0] == '\n') return true;
-    return available >= 2 && at[0] == '\r' && at[1] == '\n';
-}
+// Whether a line is empty, from its text (the bytes before its LF or CR LF):
+// it has none. A line of blanks is not empty.
+[[gnu::always_inline]] inline bool IsEmptyLineText(std::string_view text) { return text.empty(); }
 
 // Exactly kPositionKey, first column, capital P.
 [[gnu::always_inline]] inline bool BeginsWithPositionKey(const char* at, size_t available) {
@@ -72,6 +69,15 @@ namespace scrubwell {
 [[gnu::always_inline]] inline bool LineEndsAt(const char* at, const char* end) {
     if (end - at >= 2) return LineEndsAtReadable(at);
     return at != end && *at == '\n';
+}
+
+// IsEmptyLineText on the bytes of a line that starts at 'at': its LF, or
+// its CR LF, comes first. Byte by byte: LineEndsAt's two-byte load costs
+// the block scans more instructions.
+[[gnu::always_inline]] inline bool IsEmptyLineAt(const char* at, size_t available) {
+    if (available == 0) return false;
+    if (at[0] == '\n') return true;
+    return available >= 2 && at[0] == '\r' && at[1] == '\n';
 }
 
 // The text of the line that begins 'rest': up to its first LF, less a CR

@@ -45,13 +45,17 @@ struct ObjectFacts {
     int32_t X = 0;
     int32_t Y = 0;
     int32_t Facet = 0;
-    bool Settings = false;               // a settings block: no filter selects it
+    bool Settings = false;               // a settings block (NoFilterSelects)
     const WorldObject* Lines = nullptr;  // its lines; needed while the property filter is on
 };
 
 inline ObjectFacts FactsOf(const WorldObject& object) {
     return {object.ItemCode, object.X, object.Y, object.Facet, IsSettingsHeader(object.Header()), &object};
 }
+
+// A settings block is no object of the world: whatever the lists hold, no
+// filter selects it, in either contents mode.
+[[gnu::always_inline]] inline bool NoFilterSelects(const ObjectFacts& facts) { return facts.Settings; }
 
 // Each filter's verdict: true when it selects the object, or is off.
 inline bool ItemSelects(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
@@ -79,7 +83,7 @@ inline bool AnyFilterOn(const RunOptions& options) {
 // Whether every filter that is on selects the object; with none on, none
 // does. The property filter, which reads every line, is asked last.
 inline bool SelectedByEveryFilter(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts) {
-    if (facts.Settings) return false;
+    if (NoFilterSelects(facts)) return false;
     return ItemSelects(options, lists, facts) && PlaceSelects(options, lists, facts) &&
            FacetSelects(options, lists, facts) && PropertySelects(options, lists, facts) && AnyFilterOn(options);
 }
@@ -90,7 +94,7 @@ inline bool SelectedByEveryFilter(const RunOptions& options, const JudgeLists& l
 inline OwnVerdicts OwnVerdictsOf(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts,
                                  bool hasPosition) {
     OwnVerdicts verdicts;
-    if (facts.Settings) {
+    if (NoFilterSelects(facts)) {
         verdicts.LinesSelected = verdicts.PlaceSelected = verdicts.FacetSelected = false;
         verdicts.HasPosition = false;
         return verdicts;

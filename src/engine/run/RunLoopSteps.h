@@ -145,8 +145,9 @@ const BlockRecord* RunLoop::RecordReadAhead(Pass& pass, uint64_t& closings, std:
 // The lists as they are now. Taken per block: a list loaded in the event
 // pump judges from the next block on.
 RecordJudge RunLoop::JudgeNow(const RunOptions& options, AheadPass pass) const {
-    const bool decided = pass == AheadPass::Decided;
-    return {options, lists_.Lists(), engine_.Filters.Generation(), pass == AheadPass::Index, !decided, !decided};
+    // A record keeps no item code: a report reads it from the header.
+    const bool judges = ReadsItemCodes(pass, false);
+    return {options, lists_.Lists(), engine_.Filters.Generation(), pass == AheadPass::Index, judges, judges};
 }
 
 // The record of the plain block at the input's next unread byte, made by the

@@ -2,6 +2,7 @@
 
 #include "FilterRun.h"
 #include "FormatKeys.h"
+#include "LineStarts.h"
 #include "Preamble.h"
 
 namespace scrubwell {
@@ -42,7 +43,7 @@ Flow RunOutputs::CopyByteOrderMark() {
 // The preamble's non-empty lines, as they stand.
 Flow RunOutputs::CopyPreamble(bool& sawHeaderLine) {
     Result<PreambleEnd> walked = WalkPreamble(engine_.Files, runFiles_.Input(), [this](std::string_view line) {
-        return line.empty() ? Flow::Continue : WriteToOutputs(line);
+        return IsEmptyLineText(line) ? Flow::Continue : WriteToOutputs(line);
     });
     if (!walked) {
         Fail(walked.failure());
@@ -62,7 +63,7 @@ Flow RunOutputs::WriteObject(const WorldObject& object, int32_t fileNumber) {
         return Flow::Continue;
     }
     for (int32_t slot = 0; slot <= object.LineCount(); ++slot) {
-        if (object.Line(slot).empty()) break;
+        if (IsEmptyLineText(object.Line(slot))) break;
         if (Status failed = files.WriteLine(fileNumber, object.Line(slot))) {
             Fail(*failed);
             return Flow::Stop;

@@ -162,7 +162,7 @@ bool FilterRun::RunSequence::StartReadingAhead(const RunOptions& options, ParseA
     AheadJudge judge{options, Run.lists_.Copies(), lists.FacetNumber};
     judge.Generation = Run.engine_.Filters.Generation();
     judge.FindSerials = pass == AheadPass::Index;
-    judge.Judge = judge.ReadPlace = pass != AheadPass::Decided;
+    judge.Judge = judge.ReadPlace = ReadsItemCodes(pass, false);  // as RunLoop::JudgeNow
     ahead.SetWhileWaiting([&run = Run] {
         run.host_.PumpEventsWhileWaiting();
         return run.loop_.Abandoned() || run.HaltRequested;

@@ -47,9 +47,11 @@ struct FilterRun::WritePass {
         return Input && (!kWriting || Output) && (!Run.files_.Removed() || Removed);
     }
     bool FilesStill() const { return Run.files_.Still(Input, Output, Removed); }
-    // A report needs the item code, which an object decided ahead is read
-    // without.
-    void BeforeGeneralRead() { Run.reader_.SetDecidedAhead(Index && Ordinal < Index->ObjectCount() && !kCounting); }
+    // A report counts by the code the general reader gives the object. Past
+    // the index's count the object is not decided: the pass fails on it.
+    void BeforeGeneralRead() {
+        Run.reader_.SetDecidedAhead(!ReadsItemCodes(Kind(), kCounting) && Ordinal < Index->ObjectCount());
+    }
     void HandOverPositionLines() {
         Run.reader_.DeferPositionLines(LastPositioned, {LastPositionLineAt, LastPositionLineCount});
         LastPositionLineCount = 0;
