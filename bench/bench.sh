@@ -212,6 +212,10 @@ copy_round() {
     cat_times+=("$wall")
     timed "$work/dd.scp" /dev/null dd if="$world" of="$work/dd.scp" bs=1M
     dd_times+=("$wall")
+    # The run puts its output on the disk before it takes the output's name;
+    # dd does so only when asked.
+    timed "$work/dd.scp" /dev/null dd if="$world" of="$work/dd.scp" bs=1M conv=fsync
+    sync_times+=("$wall")
 }
 
 for ((v = 0; v < variants; v++)); do
@@ -220,7 +224,7 @@ done
 
 # An untimed round: catches a failing command before the timed ones, and
 # its outputs are the references every timed round must reproduce.
-cat_times=() dd_times=()
+cat_times=() dd_times=() sync_times=()
 copy_round
 declare -a kept=() batch_peak=() gui_peak=() gui_same=() ref_removed=() dry_peak=()
 for ((v = 0; v < variants; v++)); do
@@ -239,11 +243,12 @@ for ((v = 0; v < variants; v++)); do
     fi
 done
 
-cat_times=() dd_times=()
+cat_times=() dd_times=() sync_times=()
 declare -A batch_times=() gui_times=() gui_run_times=() dry_times=()
 for ((run = 1; run <= runs; run++)); do
     copy_round
-    line=$(printf '  round %d: cat %.3f s, dd %.3f s, batch' "$run" "${cat_times[-1]}" "${dd_times[-1]}")
+    line=$(printf '  round %d: cat %.3f s, dd %.3f s, dd+fsync %.3f s, batch' "$run" "${cat_times[-1]}" \
+        "${dd_times[-1]}" "${sync_times[-1]}")
     for ((v = 0; v < variants; v++)); do
         run_batch "$v" "$batch" "$work/out.scp"
         batch_times[$v]+=" $wall"
@@ -272,6 +277,7 @@ done
 
 cat_median=$(median "${cat_times[@]}")
 dd_median=$(median "${dd_times[@]}")
+sync_median=$(median "${sync_times[@]}")
 
 world_kind=$shape
 [[ $codes == named ]] || world_kind+=", $codes codes"
@@ -279,11 +285,12 @@ echo
 printf 'World %s bytes (%s, %s), %s line ends; %d rounds, median wall times\n' "$world_bytes" \
     "$(awk -v b="$world_bytes" 'BEGIN { if (b >= 1000 * 1048576) printf "%.2f GiB", b / 1073741824; else printf "%.1f MiB", b / 1048576 }')" \
     "$world_kind" "$line_end" "$runs"
-printf 'cat %.3f s, dd bs=1M %.3f s\n' "$cat_median" "$dd_median"
+printf 'cat %.3f s, dd bs=1M %.3f s, dd bs=1M conv=fsync %.3f s\n' "$cat_median" "$dd_median" "$sync_median"
 bench_allowance_line
 [[ -z $batch_note ]] || echo "$batch_note"
-format='%-30s %-10s %8s %7s %8s %9s %6s %7s %7s %8s %8s'
-header=$(printf "$format" "case" "contents" "batch s" "/dd" "/cat" "peak MiB" "fits" "kept" "dry s" "dry/run" "dry MiB")
+format='%-30s %-10s %8s %7s %8s %7s %9s %6s %7s %7s %8s %8s'
+header=$(printf "$format" "case" "contents" "batch s" "/dd" "/cat" "/sync" "peak MiB" "fits" "kept" "dry s" "dry/run" \
+    "dry MiB")
 if [[ -n $gui ]]; then
     header+=$(printf ' %7s %10s %7s %9s %8s %7s' "gui s" "gui/batch" "run s" "run/batch" "gui MiB" "output")
 fi
@@ -299,7 +306,7 @@ for ((v = 0; v < variants; v++)); do
     ((batch_peak[v] <= bench_allowance_kib)) || fits=NO
     row=$(printf "$format" "${variant_names[$v]}" "${variant_modes[$v]}" "$(printf '%.3f' "$batch_median")" \
         "$(ratio "$batch_median" "$dd_median")" "$(ratio "$batch_median" "$cat_median")" \
-        "$(mib "${batch_peak[v]}")" "$fits" "${kept[v]}" "$(printf '%.3f' "$dry_median")" \
+        "$(ratio "$batch_median" "$sync_median")" "$(mib "${batch_peak[v]}")" "$fits" "${kept[v]}" "$(printf '%.3f' "$dry_median")" \
         "$(ratio "$dry_median" "$batch_median")" "$(mib "${dry_peak[v]}")")
     if [[ -n $gui ]]; then
         # shellcheck disable=SC2086
@@ -311,6 +318,7 @@ for ((v = 0; v < variants; v++)); do
     fi
     echo "$row"
 done
+echo "/sync: over dd bs=1M conv=fsync, which also puts its copy on the disk before it ends, as the run does."
 echo "peak MiB: largest resident set of the timed runs (/usr/bin/time %M); fits: within the allowance;"
 echo "kept: output bytes / input bytes; every timed batch output matched the untimed first run's (cmp)."
 echo "dry: the same case with --dry-run (judged alike, nothing written; its Removed line matched the run's)."
