@@ -44,12 +44,22 @@ const std::string kFull(TallyEntry::kCodeBytes, 'f');
 const std::string kOneMore(TallyEntry::kCodeBytes + 1, 'm');
 const std::string kVeryLong(300, 'v');
 
+// Every length an entry holds: the entry copies a short code in pieces
+// chosen by its length.
+std::vector<std::string> EveryShortLength() {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::vector<std::string> codes;
+    for (size_t size = 0; size <= TallyEntry::kCodeBytes; ++size) codes.push_back(letters.substr(size % 7, size));
+    return codes;
+}
+
 const TallyCase kCases[] = {
     {"NoObjects", ReportDetail::Full, 0, {"i_torch"}, 0},
     {"ManyObjectsOverSeveralBatches", ReportDetail::Full, 3 * kBatch + 17, {"i_torch", "i_gold", "c_man", "i_bones"}, 0},
     {"CodesLongerThanAnEntry", ReportDetail::Full, kBatch + 5, {"i_torch", kFull, kOneMore, kVeryLong, ""}, 0},
     {"SettingsBlocksAmongObjects", ReportDetail::WithoutMaps, 2 * kBatch + 1, {"i_torch", "i_gold"}, 7},
     {"CodesOnly", ReportDetail::Codes, 2 * kBatch, {"i_torch", kVeryLong}, 3},
+    {"CodesOfEveryShortLength", ReportDetail::Codes, kBatch + 9, EveryShortLength(), 0},
 };
 
 struct Counted {

@@ -27,7 +27,11 @@ TallyBatch* CountingThread::Start(TallyTables& tables) {
 void CountingThread::HandOver(TallyBatch*& filling) {
     std::unique_lock lock(mutex_);
     ++handed_;
-    changed_.notify_all();
+    // Woken for a few batches at a time: the thread counts faster than they
+    // fill, so it sleeps after each, and waking it cost the run's thread a
+    // system call and more per batch. It is always woken before the ring is
+    // full, and by Stop.
+    if (handed_ % kBatchesPerWake == 0 || handed_ - counted_ >= kBatchesInFlight) changed_.notify_all();
     changed_.wait(lock, [this] { return handed_ - counted_ < kBatchesInFlight; });
     TallyBatch& next = BatchAt(handed_);
     next.Used = 0;

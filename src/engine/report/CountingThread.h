@@ -31,6 +31,29 @@ struct TallyEntry {
     char Code[kCodeBytes];
 };
 
+// Copies a code of at most kCodeBytes by two copies of a fixed size that
+// overlap, reading none of the bytes past it: a call to memcpy, once per
+// object, cost the run's thread more than the rest of the entry. An empty
+// code may have no bytes to point at, which memcpy may not be given even
+// for none.
+[[gnu::always_inline]] inline void CopyShortCode(char* to, std::string_view code) {
+    static_assert(TallyEntry::kCodeBytes <= 32);
+    const size_t size = code.size();
+    const char* from = code.data();
+    if (size >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + size - 16, from + size - 16, 16);
+    } else if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+        for (size_t i = 0; i < size; ++i) to[i] = from[i];
+    }
+}
+
 // Aligned as TallyTables is: the run's thread fills one batch while the
 // counting thread reads another.
 struct alignas(kCacheLineBytes) TallyBatch {
@@ -49,9 +72,7 @@ struct alignas(kCacheLineBytes) TallyBatch {
         entry.Removed = removed;
         entry.WithHolder = withHolder;
         if (code.size() <= TallyEntry::kCodeBytes) {
-            // An empty code may have no bytes to point at, which memcpy may
-            // not be given even for none.
-            if (!code.empty()) std::memcpy(entry.Code, code.data(), code.size());
+            CopyShortCode(entry.Code, code);
         } else {
             LongCodes.append(code);
         }
@@ -66,6 +87,9 @@ public:
     // for a line from that processor. With 4 batches the 1 GiB bench world
     // ran slower than counting inline.
     static constexpr size_t kBatchesInFlight = 16;
+    // Handed over before the thread is woken to count them.
+    static constexpr size_t kBatchesPerWake = 4;
+    static_assert(kBatchesPerWake < kBatchesInFlight);
 
     CountingThread() = default;
     CountingThread(const CountingThread&) = delete;

@@ -231,11 +231,19 @@ ParseAhead::Slice* ParseAhead::WaitForSlice(uint64_t index) {
     std::unique_lock lock(mutex_);
     if (index < firstSlice_) return nullptr;
     if (firstSlice_ < index) {
+        const uint64_t moved = index - firstSlice_;
         while (firstSlice_ < index) {
             if (!slices_.empty()) slices_.pop_front();
             ++firstSlice_;
         }
-        changed_.notify_all();  // the window moved on
+        // The window moved on: room for as many slices, each for one worker.
+        // Only workers wait for room, and this thread is none of them; one
+        // woken for nothing would cost this thread its wake-up too.
+        if (moved == 1) {
+            changed_.notify_one();
+        } else {
+            changed_.notify_all();
+        }
     }
     Slice* slice = SliceAt(index);
     if (slice == nullptr) return nullptr;
