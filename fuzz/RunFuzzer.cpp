@@ -167,8 +167,11 @@ RunSeen RunOnce(uint8_t choice, uint8_t more, const std::string& inputPath, cons
     // The run counts its report on a thread of its own and the dry run on
     // the run's thread: the two reports are compared below.
     run.SetReportCountingThread(!dryRun);
-    // Slices of a few hundred bytes, so that blocks often run over their ends.
+    // Slices of a few hundred bytes, so that blocks often run over their ends,
+    // and so do they the plain run's buffers, past which the first pass of a
+    // run whose contents follow takes records without reading their bytes.
     run.SetParseAhead(plainBlocks && ReadsAhead(more) ? 2 : 0, 64 + uint64_t{choice} * 7);
+    if (plainBlocks) engine.Files.SetReaderBufferBytes(256 + size_t{more} * 16);
     if ((choice & 0x40) != 0) host.HaltAtSecondPump(&run);
 
     const RunOptions options = OptionsFrom(choice, more);

@@ -70,6 +70,11 @@ struct RunSeen {
     int32_t X, Y, Facet;
 };
 
+RunSeen RunSeenOf(RunOutcome outcome, std::string output, std::vector<std::string> status,
+                  const WorldObject& working) {
+    return {outcome, std::move(output), std::move(status), working.X, working.Y, working.Facet};
+}
+
 class ReadAheadThreadsTest : public RunFixture {
 protected:
     void SetUp() override {
@@ -301,6 +306,75 @@ public:
 private:
     pthread_attr_t saved_;
 };
+
+// More than the run's own reader buffers (1 MiB), with blocks for the
+// general reader (LF line ends) past the first and second MiB: the first
+// pass of a follow run takes the records of what it has not read, and the
+// file must be read on from the right byte wherever a block wants its
+// bytes, for a general read or for a list loaded late in the pass.
+std::string WorldPastTheReadersBuffer() {
+    std::string world = CrLfLines({"TITLE=large", ""});
+    int lineEndBlocks = 0;
+    for (int holder = 0; world.size() < (size_t{2} << 20) + (size_t{300} << 10); ++holder) {
+        const std::string serial = std::to_string(0x100000 + holder);
+        world += CrLfLines({"[WORLDITEM i_backpack]", "SERIAL=0" + serial,
+                            "P=" + std::to_string(holder % 4000) + ",200,0," + std::to_string(holder % 2), "",
+                            "[WORLDITEM i_gold]", "SERIAL=0" + std::to_string(0x900000 + holder), "CONT=0" + serial,
+                            "COLOR=" + std::to_string(holder % 3), "P=1,2", ""});
+        if (world.size() > (size_t{1} << 20) * (lineEndBlocks + 1) + 4000) {
+            world += "[WORLDITEM i_torch]\nSERIAL=0" + std::to_string(0x700000 + holder) + "\nP=7,7,0,1\n\n";
+            ++lineEndBlocks;
+        }
+    }
+    return world + "[EOF]\r\n";
+}
+
+struct LargeCase {
+    const char* Label;
+    RunOptions Options;
+    int LoadAtPump;  // 0: no list loaded
+};
+
+void PrintTo(const LargeCase& c, std::ostream* out) { *out << c.Label; }
+
+class ReadAheadLargeWorldTest : public RunFixture, public ::testing::WithParamInterface<LargeCase> {};
+
+TEST_P(ReadAheadLargeWorldTest, ReadsOnFromTheRightByteAfterRecordsAlone) {
+    const LargeCase& c = GetParam();
+    WriteBytes(inputPath, WorldPastTheReadersBuffer());
+    auto runOnce = [&](EngineContext& context, RecordingHost& runHost, unsigned workers, const std::string& path) {
+        context.Filters.MutablePropertyList()[0] = {"Plain", "COLOR=0"};
+        SetItems(context.Filters, {{"Pack", "i_backpack"}});
+        FilterRun filterRun(context, runHost);
+        filterRun.SetParseAhead(workers, 64 << 10);
+        runHost.OnPump = [&] {
+            if (runHost.Pumps == c.LoadAtPump) context.Filters.MutablePropertyList()[0] = {"Dyed", "COLOR=1"};
+        };
+        const RunOutcome outcome = filterRun.RunFilter(c.Options, inputPath, path);
+        const WorldObject& working = filterRun.Reader().Working();
+        EXPECT_EQ(outcome, RunOutcome::Completed);
+        if (workers > 0) {
+            EXPECT_GT(filterRun.BlocksReadAhead(), 10000);
+        }
+        return RunSeenOf(outcome, ReadBytes(path), runHost.Status, working);
+    };
+    EngineContext aloneEngine;
+    RecordingHost aloneHost;
+    const RunSeen alone = runOnce(aloneEngine, aloneHost, 0, dir.File("alone.scp"));
+    const RunSeen ahead = runOnce(engine, host, 3, outputPath);
+    EXPECT_TRUE(ahead.Output == alone.Output) << "outputs of " << ahead.Output.size() << " and "
+                                             << alone.Output.size() << " bytes differ";
+    EXPECT_EQ(ahead.Status, alone.Status);
+    EXPECT_EQ(std::tie(ahead.X, ahead.Y, ahead.Facet), std::tie(alone.X, alone.Y, alone.Facet));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ReadAheadLargeWorldTest,
+    ::testing::Values(LargeCase{"FollowItems", kFollowItems, 0},
+                      LargeCase{"FollowPropertyLoadedLate",
+                                {.UseProperties = true, .PropertiesEqual = true, .ContentsFollow = true}, 30000},
+                      LargeCase{"OwnLinesItems", kItemsEqual, 0}),
+    [](const auto& info) { return std::string(info.param.Label); });
 
 TEST(NoNewThreadsTest, NoThreadCanStartMeanwhile) {
     NoNewThreads none;

@@ -98,7 +98,7 @@ Result<int32_t> FileTable::OpenForRead(const std::string& path) {
         systemfile::FileState state;
         if (systemfile::StateOf(fd, state) == 0) file->StateWhenOpened = state;
     }
-    file->Reader = std::make_unique<LineReader>(fd, ReaderNameOf(path));
+    file->Reader = std::make_unique<LineReader>(fd, ReaderNameOf(path), readerBufferBytes_);
     return Insert(std::move(file));
 }
 
@@ -127,7 +127,7 @@ Result<int32_t> FileTable::OpenAgainForRead(int32_t fileNumber) {
     file->Handle = fd;
     // Judged against the first opening: a change in between is a change.
     file->StateWhenOpened = original->StateWhenOpened;
-    file->Reader = std::make_unique<LineReader>(fd, ReaderNameOf(path));
+    file->Reader = std::make_unique<LineReader>(fd, ReaderNameOf(path), readerBufferBytes_);
     return Insert(std::move(file));
 }
 

@@ -33,6 +33,9 @@ public:
     // a pipe, a socket or a device, since opening a pipe to write waits for a
     // reader.
     void SetNeverWait(bool neverWait) { neverWait_ = neverWait; }
+    // The buffer of each reader opened from now on (see LineReader); the
+    // fuzzer makes it small, so that blocks run over its end.
+    void SetReaderBufferBytes(size_t bytes) { readerBufferBytes_ = bytes; }
     // The file of an open input once more, by its name, from its start, on a
     // number of its own. Refused as changed (77) when the name now names
     // another file than the one that number has open.
@@ -114,6 +117,7 @@ private:
     std::vector<std::unique_ptr<OpenFile>> slots_;  // slot i holds number i+1
     uint64_t closings_ = 0;
     bool neverWait_ = false;
+    size_t readerBufferBytes_ = size_t{1} << 20;
 };
 
 }  // namespace scrubwell

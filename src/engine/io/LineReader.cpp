@@ -42,6 +42,13 @@ Failure LineReader::TooLong(const char* what) const {
 // with the move.
 Status LineReader::Refill() {
     ForgetPlainEvents();
+    if (skippedUnread_ != 0) {
+        // Every byte buffered was used up before the skip: none is kept.
+        if (int error = systemfile::SeekAhead(fd_, skippedUnread_)) return ReadFailure(error);
+        bufferOffset_ += end_ + skippedUnread_;
+        skippedUnread_ = 0;
+        begin_ = end_ = keepFrom_ = lastLineStart_ = 0;
+    }
     size_t keep = keepFrom_ < begin_ ? keepFrom_ : begin_;
     if (keep > 0) {
         bufferOffset_ += keep;

@@ -80,7 +80,7 @@ public:
     size_t NextUnread() const { return begin_; }
     // The next unread byte's place in the file, counted from where this
     // reader began.
-    uint64_t NextUnreadOffset() const { return bufferOffset_ + begin_; }
+    uint64_t NextUnreadOffset() const { return bufferOffset_ + begin_ + skippedUnread_; }
     // Uses up 'count' bytes holding 'lines' lines, read elsewhere already (a
     // block another reader took): Input past end of file when the file ends
     // first.
@@ -106,6 +106,11 @@ public:
         lineNumber_ += lines;
         return bytes;
     }
+    // As TakeBytes, for bytes nobody looks at (a regular file's, which
+    // another reader read already): those not buffered yet are not read,
+    // and the next read begins after them. Input past end of file when the
+    // file is known to end first.
+    Status SkipUnread(uint64_t count, int64_t lines);
     // Reads more behind the unread bytes, keeping the byte before them (a
     // plain block needs it); false at the end of the file.
     Result<bool> BufferMore();
@@ -144,6 +149,9 @@ private:
     bool eof_ = false;
     int64_t lineNumber_ = 0;
     uint64_t bufferOffset_ = 0;  // the place in the file of the buffer's first byte
+    // Used up past the buffer's end (SkipUnread), unread: the next read
+    // moves the file on by as many bytes first.
+    uint64_t skippedUnread_ = 0;
     // The plain scan's events (see LineEnds.h) of the bytes from
     // plainScanFrom_ to plainScanned_, found a slice at a time ahead of the
     // blocks read; forgotten whenever the buffer's bytes move.

@@ -161,6 +161,20 @@ Status LineReader::SkipBytes(uint64_t count, int64_t lines) {
     return std::nullopt;
 }
 
+Status LineReader::SkipUnread(uint64_t count, int64_t lines) {
+    if (Holds(count)) {
+        TakeHeldBytes(count, lines);
+        return std::nullopt;
+    }
+    if (eof_) return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
+    skippedUnread_ += count - (end_ - begin_);
+    begin_ = end_;
+    keepFrom_ = lastLineStart_ = begin_;
+    lastLineHadCr_ = true;
+    lineNumber_ += lines;
+    return std::nullopt;
+}
+
 Result<std::string_view> LineReader::TakeBytesAfterRefill(uint64_t count, int64_t lines) {
     keepFrom_ = begin_;
     while (end_ - begin_ < count) {

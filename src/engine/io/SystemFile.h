@@ -116,6 +116,8 @@ unsigned UsableProcessors();
 
 // Moves a file opened for reading to 'offset' bytes from its start.
 ErrorCode SeekTo(Handle handle, uint64_t offset);
+// Moves it 'bytes' further on from where it stands.
+ErrorCode SeekAhead(Handle handle, uint64_t bytes);
 // Reads what is there, up to 'room' bytes; 'got' is 0 only at the end.
 // Open, Read and WriteAll wait as long as it takes, unless a halt signal cuts
 // the wait short (see HaltSignal.h).

@@ -254,6 +254,11 @@ ErrorCode SeekTo(Handle handle, uint64_t offset) {
     return 0;
 }
 
+ErrorCode SeekAhead(Handle handle, uint64_t bytes) {
+    if (::lseek(static_cast<int>(handle), static_cast<off_t>(bytes), SEEK_CUR) < 0) return errno;
+    return 0;
+}
+
 ErrorCode Read(Handle handle, char* into, size_t room, size_t& got) {
     if (HaltSignalRaised()) return EINTR;  // as in OpenAndIdentify
     for (;;) {

@@ -272,6 +272,13 @@ ErrorCode SeekTo(Handle handle, uint64_t offset) {
     return 0;
 }
 
+ErrorCode SeekAhead(Handle handle, uint64_t bytes) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(bytes);
+    if (!::SetFilePointerEx(AsHandle(handle), distance, nullptr, FILE_CURRENT)) return LastError();
+    return 0;
+}
+
 namespace {
 
 // The console's Ctrl-C cancels the main thread's waiting read or write

@@ -84,7 +84,7 @@ PlainStep RunLoop::PlainLoop(Pass& pass) {
             return *stop;
         }
         if (record != &made && !pass.Input->Holds(record->Length)) pass.HandOverPositionLines();
-        const std::string_view bytes = TakeRecordedBytes(*pass.Input, *record, record == &made ? &marks : nullptr);
+        const std::string_view bytes = UseUpBlock(pass, *record, record == &made ? &marks : nullptr);
         if (bytes.data() == nullptr) return PlainStep::General;
         // A list the events loaded judges the block by itself (see
         // BlockRecord::JudgedBy); the facet number is set only before a run.
@@ -159,6 +159,20 @@ const BlockRecord* RunLoop::MakeRecord(LineReader& input, PlainBlockMarks& marks
     made.ClearFacts();
     made.Offset = input.NextUnreadOffset();
     return RecordOf(input, marks, judge, plainObject_, made) ? &made : nullptr;
+}
+
+// The bytes of the block 'record' describes, used up as TakeRecordedBytes
+// does. A pass that needs only the record of a block read ahead gets a view
+// of none, and the bytes not buffered yet are left unread: in the first pass
+// of a run whose contents follow, that was a second read of the whole file
+// on the run's thread.
+template <class Pass>
+std::string_view RunLoop::UseUpBlock(Pass& pass, const BlockRecord& record, const PlainBlockMarks* marks) {
+    if (marks != nullptr || pass.NeedsBytes(record)) return TakeRecordedBytes(*pass.Input, record, marks);
+    if (pass.Input->SkipUnread(record.Length, record.Lines)) return {};
+    ++plainBlocksTaken_;
+    ++blocksReadAhead_;
+    return kNoBytes;
 }
 
 // Uses the block up: by the scan's 'marks' when it found the block here,
