@@ -196,6 +196,41 @@ TEST_P(RunReportTest, DryRunJudgesAsTheRunAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(BothModes, RunReportTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A block shorter than a wide read of its header, read ahead, whose bytes
+// end where the run's own buffer ends: counted by its code, from its own
+// bytes alone (under AddressSanitizer a read past them fails the test), in
+// both modes and for a list loaded during the run, which judges it anew.
+TEST(RunReportShortBlockTest, ABlockAtTheEndOfTheBufferIsCountedByItsOwnBytes) {
+    std::vector<std::string> lines{"TITLE=short", "", "[WORLDITEM i_gold]", "SERIAL=01", "P=5,5", "",
+                                   "[WORLDITEM i_a]", ""};
+    // The scan reads a block only with a few chunks of the file after it.
+    for (int more = 0; more < 20; ++more) lines.insert(lines.end(), {"[WORLDITEM i_gold]", "SERIAL=02", "P=6,6", ""});
+    const std::string world = CrLfLines(lines);
+    const size_t shortEnd = world.find("[WORLDITEM i_a]") + std::string_view("[WORLDITEM i_a]\r\n\r\n").size();
+    for (const bool follow : {false, true}) {
+        for (const bool loadDuringRun : {false, true}) {
+            scrubwell::testing::TempDir dir;
+            EngineContext engine;
+            scrubwell::testing::RecordingHost host;
+            FilterRun run(engine, host);
+            SetItems(engine.Filters, {{"gold", "i_gold"}});
+            engine.Files.SetReaderBufferBytes(shortEnd);
+            run.SetParseAhead(2, 64);
+            host.OnPump = [&] {
+                if (loadDuringRun && host.Pumps == 1) SetItems(engine.Filters, {{"a", "i_a"}});
+            };
+            RunReport report;
+            run.SetReport(&report);
+            WriteBytes(dir.File("in.scp"), world);
+            const RunOptions options{.UseItems = true, .ItemsEqual = true, .ContentsFollow = follow};
+            ASSERT_EQ(run.RunFilter(options, dir.File("in.scp"), dir.File("out.scp")), RunOutcome::Completed);
+            ASSERT_GT(run.BlocksReadAhead(), 0);
+            const ReportCounts expected = loadDuringRun ? ReportCounts{1, 0, 0} : ReportCounts{0, 1, 0};
+            EXPECT_EQ(report.Codes.at("i_a"), expected) << "follow " << follow << ", load " << loadDuringRun;
+        }
+    }
+}
+
 TEST(RunReportDryRunTest, TheRunCommandNeedsNoOutputForADryRun) {
     scrubwell::testing::TempDir dir;
     EngineContext engine;

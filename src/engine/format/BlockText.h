@@ -303,4 +303,13 @@ inline std::string_view ItemCodeOfWide(std::string_view header) {
 #endif
 }
 
+// The item code of a block from its own bytes, its header 'headerLength'
+// bytes long: read wide only when the block holds kWideReadBytes itself, as
+// a block read ahead and taken from a buffer's end may not have more behind
+// it.
+inline std::string_view ItemCodeOfBlock(std::string_view block, size_t headerLength) {
+    const std::string_view header = block.substr(0, headerLength);
+    return block.size() >= kWideReadBytes ? ItemCodeOfWide(header) : ItemCodeOf(header);
+}
+
 }  // namespace scrubwell

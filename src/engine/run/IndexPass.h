@@ -31,6 +31,12 @@ struct FilterRun::IndexPass {
     void BeforeGeneralRead() {}
     void HandOverPositionLines() {}
     void ForgetPositionLines() {}
+    // A block read ahead is used for its record alone, unless a list loaded
+    // since it was made must judge its lines (AddRecord): the bytes are
+    // then left unread.
+    [[gnu::always_inline]] bool NeedsBytes(const BlockRecord& record) const {
+        return Run.engine_.Filters.Generation() != record.JudgedBy;
+    }
     [[gnu::always_inline]] std::optional<PlainStep> Use(const BlockRecord& record, std::string_view bytes,
                                                         const JudgeLists&) {
         AddRecord(record, bytes);
@@ -58,7 +64,8 @@ struct FilterRun::IndexPass {
         // A list loaded since the record was made judges from here on.
         if (run.engine_.Filters.Generation() != record.JudgedBy) {
             const std::string_view header = bytes.substr(0, record.HeaderLength);
-            ObjectFacts facts{ItemCodeOfWide(header), working.X, working.Y, working.Facet, record.Settings, nullptr};
+            ObjectFacts facts{ItemCodeOfBlock(bytes, record.HeaderLength), working.X, working.Y, working.Facet,
+                              record.Settings, nullptr};
             if (NeedsLines(Options)) facts.Lines = run.loop_.PlainLines(bytes, header);
             verdicts = run.lists_.VerdictsOn(Options, facts, record.PositionSet);
         }

@@ -68,6 +68,8 @@ struct FilterRun::WritePass {
         }
         return UseWrittenBlock(record, bytes, lists);
     }
+    // Every block is written (or counted) from its bytes.
+    static constexpr bool NeedsBytes(const BlockRecord&) { return true; }
     Flow UseGeneral() { return TakeGeneralObject(); }
     RunOutcome AtEnd() { return SecondPassMet() == Flow::Stop ? RunOutcome::Failed : RunOutcome::Completed; }
 
@@ -79,7 +81,7 @@ struct FilterRun::WritePass {
         ObjectPlace place;
         const bool remove = Index ? IndexRemoves() : JudgeRecord(lists, record, bytes, place);
         if constexpr (kCounting) {
-            CountBlock(record.Settings, ItemCodeOfWide(bytes.substr(0, record.HeaderLength)), place, remove);
+            CountBlock(record.Settings, ItemCodeOfBlock(bytes, record.HeaderLength), place, remove);
         }
         ++Ordinal;
         if (remove) ++Counts.Removed;
@@ -102,7 +104,7 @@ struct FilterRun::WritePass {
         // A list loaded since the record was made judges from here on.
         if (Run.engine_.Filters.Generation() != record.JudgedBy) {
             const std::string_view header = bytes.substr(0, record.HeaderLength);
-            facts.ItemCode = ItemCodeOfWide(header);
+            facts.ItemCode = ItemCodeOfBlock(bytes, record.HeaderLength);
             if (NeedsLines(Options)) facts.Lines = Run.loop_.PlainLines(bytes, header);
             return Run.lists_.SelectsForRemoval(Options, facts);
         }
