@@ -4,6 +4,7 @@
 // following their holder, a first pass over the input learns the nesting
 // before the second pass judges and writes.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -91,10 +92,12 @@ public:
     // otherwise skip; the results must not differ (the tests compare).
     void SetPlainBlocks(bool plainBlocks) { loop_.SetPlainBlocks(plainBlocks); }
     // Threads that read ahead of each pass over a regular file (0: none),
-    // and the bytes of file each takes at a time; by default three where
-    // the process may use four processors or more, and 512 KiB.
+    // and the bytes of file each takes at a time; by default, where the
+    // process may use four processors or more, three for a pass that writes,
+    // up to five for the first pass of a run whose contents follow, and
+    // 512 KiB.
     void SetParseAhead(unsigned workers, uint64_t sliceBytes) {
-        parseAheadWorkers_ = workers;
+        parseAheadWorkers_ = indexAheadWorkers_ = workers;
         parseAheadSliceBytes_ = sliceBytes;
     }
     // Whether the report is counted on a thread of its own, by default where
@@ -133,12 +136,21 @@ private:
     ReportTally tally_;
     int64_t endedProcessedCount_ = 0;
     unsigned parseAheadWorkers_ = DefaultParseAheadWorkers();
+    unsigned indexAheadWorkers_ = DefaultIndexAheadWorkers();
     uint64_t parseAheadSliceBytes_ = uint64_t{512} << 10;
     std::function<void(uint64_t)> parseAheadSliceHook_;
     // With fewer processors the threads that read ahead or count would take
     // turns with the run's own thread, and gain nothing measurable.
     static bool ProcessorsToSpare() { return systemfile::UsableProcessors() >= 4; }
     static unsigned DefaultParseAheadWorkers() { return ProcessorsToSpare() ? 3 : 0; }
+    // The first pass writes nothing: with no writing thread to share the
+    // system's copying with, more threads shorten it (1 GiB world, 15
+    // processors, the whole follow run: 0.71 s with three, 0.55 with five,
+    // 0.51 with seven). Five, each with a slice in memory, keep a follow run
+    // within its allowance; three where four processors are all.
+    static unsigned DefaultIndexAheadWorkers() {
+        return ProcessorsToSpare() ? std::min(systemfile::UsableProcessors() - 1, 5u) : 0;
+    }
     RunFiles files_;
     RunOutputs outputs_;
     RunLists lists_;

@@ -152,7 +152,8 @@ RunOutcome FilterRun::RunSequence::EndOfIndexPass(RunOutcome outcome, const Pars
 // gives its bytes once.
 bool FilterRun::RunSequence::StartReadingAhead(const RunOptions& options, ParseAhead& ahead, int32_t fileNumber,
                                                AheadPass pass) {
-    if (!Run.loop_.PlainBlocks() || Run.parseAheadWorkers_ == 0) return false;
+    const unsigned workers = pass == AheadPass::Index ? Run.indexAheadWorkers_ : Run.parseAheadWorkers_;
+    if (!Run.loop_.PlainBlocks() || workers == 0) return false;
     const FileTable& files = Run.engine_.Files;
     LineReader* input = files.ReaderOf(fileNumber);
     if (input == nullptr || !files.CanReadAgain(fileNumber) || files.PathOf(fileNumber) == kStandardStreamName) {
@@ -169,7 +170,7 @@ bool FilterRun::RunSequence::StartReadingAhead(const RunOptions& options, ParseA
     });
     ahead.SetSliceHook(Run.parseAheadSliceHook_);
     ahead.Start(files.PathOf(fileNumber), files.IdentityOf(fileNumber), input->NextUnreadOffset(),
-                Run.parseAheadWorkers_, Run.parseAheadSliceBytes_, judge);
+                workers, Run.parseAheadSliceBytes_, judge);
     return true;
 }
 
