@@ -103,7 +103,7 @@ Result<std::string_view> LineReader::ReadLine() {
             lastLineHadCr_ = lineEnd + 1 != next;
         } else if (eof_) {
             if (begin_ == end_) {
-                return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
+                return PastEndOfFile();
             }
             lineEnd = next = end_;
             lastLineHadCr_ = false;

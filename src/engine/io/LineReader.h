@@ -109,8 +109,20 @@ public:
     // As TakeBytes, for bytes nobody looks at (a regular file's, which
     // another reader read already): those not buffered yet are not read,
     // and the next read begins after them. Input past end of file when the
-    // file is known to end first.
-    Status SkipUnread(uint64_t count, int64_t lines);
+    // file is known to end first. Inline: once per block of a first pass.
+    Status SkipUnread(uint64_t count, int64_t lines) {
+        if (Holds(count)) {
+            TakeHeldBytes(count, lines);
+            return std::nullopt;
+        }
+        if (eof_) [[unlikely]] return PastEndOfFile();
+        skippedUnread_ += count - (end_ - begin_);
+        begin_ = end_;
+        keepFrom_ = lastLineStart_ = begin_;
+        lastLineHadCr_ = true;
+        lineNumber_ += lines;
+        return std::nullopt;
+    }
     // Reads more behind the unread bytes, keeping the byte before them (a
     // plain block needs it); false at the end of the file.
     Result<bool> BufferMore();
@@ -125,6 +137,7 @@ public:
 
 private:
     Result<std::string_view> TakeBytesAfterRefill(uint64_t count, int64_t lines);
+    Failure PastEndOfFile() const;
     bool CanJudgeLineAt(size_t at, bool serials) const;
     Result<BlockRead> FinishBlock(BlockRead& block, int64_t linesRead, size_t maxBytes);
     // The steps of ReadBlock.

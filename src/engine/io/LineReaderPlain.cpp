@@ -147,7 +147,7 @@ Status LineReader::SkipBytes(uint64_t count, int64_t lines) {
     while (count > 0) {
         keepFrom_ = begin_;
         if (begin_ == end_) {
-            if (eof_) return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
+            if (eof_) return PastEndOfFile();
             if (Status failed = Refill()) return failed;
             continue;
         }
@@ -161,24 +161,14 @@ Status LineReader::SkipBytes(uint64_t count, int64_t lines) {
     return std::nullopt;
 }
 
-Status LineReader::SkipUnread(uint64_t count, int64_t lines) {
-    if (Holds(count)) {
-        TakeHeldBytes(count, lines);
-        return std::nullopt;
-    }
-    if (eof_) return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
-    skippedUnread_ += count - (end_ - begin_);
-    begin_ = end_;
-    keepFrom_ = lastLineStart_ = begin_;
-    lastLineHadCr_ = true;
-    lineNumber_ += lines;
-    return std::nullopt;
+Failure LineReader::PastEndOfFile() const {
+    return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
 }
 
 Result<std::string_view> LineReader::TakeBytesAfterRefill(uint64_t count, int64_t lines) {
     keepFrom_ = begin_;
     while (end_ - begin_ < count) {
-        if (eof_) return Failure::Make(kInputPastEndOfFile, "after line " + std::to_string(lineNumber_) + " of " + path_);
+        if (eof_) return PastEndOfFile();
         if (Status failed = Refill()) return *failed;
     }
     return TakeBytes(count, lines);
