@@ -283,30 +283,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          ThrowCase{"Other", [] { throw 42; }, "Internal error"})),
     [](const auto& info) { return std::string(std::get<0>(info.param).Label) + std::get<1>(info.param).Label; });
 
-#if defined(__GLIBC__)
-// While it lives, threads started without attributes of their own ask for
-// a stack no machine has, so none can start.
-class NoNewThreads {
-public:
-    NoNewThreads() {
-        EXPECT_EQ(pthread_getattr_default_np(&saved_), 0);
-        pthread_attr_t huge;
-        EXPECT_EQ(pthread_attr_init(&huge), 0);
-        EXPECT_EQ(pthread_attr_setstacksize(&huge, size_t{1} << 46), 0);
-        EXPECT_EQ(pthread_setattr_default_np(&huge), 0);
-        pthread_attr_destroy(&huge);
-    }
-    ~NoNewThreads() {
-        EXPECT_EQ(pthread_setattr_default_np(&saved_), 0);
-        pthread_attr_destroy(&saved_);
-    }
-    NoNewThreads(const NoNewThreads&) = delete;
-    NoNewThreads& operator=(const NoNewThreads&) = delete;
-
-private:
-    pthread_attr_t saved_;
-};
-
 // More than the run's own reader buffers (1 MiB), with blocks for the
 // general reader (LF line ends) past the first and second MiB: the first
 // pass of a follow run takes the records of what it has not read, and the
@@ -375,6 +351,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 {.UseProperties = true, .PropertiesEqual = true, .ContentsFollow = true}, 30000},
                       LargeCase{"OwnLinesItems", kItemsEqual, 0}),
     [](const auto& info) { return std::string(info.param.Label); });
+
+#if defined(__GLIBC__)
+// While it lives, threads started without attributes of their own ask for
+// a stack no machine has, so none can start.
+class NoNewThreads {
+public:
+    NoNewThreads() {
+        EXPECT_EQ(pthread_getattr_default_np(&saved_), 0);
+        pthread_attr_t huge;
+        EXPECT_EQ(pthread_attr_init(&huge), 0);
+        EXPECT_EQ(pthread_attr_setstacksize(&huge, size_t{1} << 46), 0);
+        EXPECT_EQ(pthread_setattr_default_np(&huge), 0);
+        pthread_attr_destroy(&huge);
+    }
+    ~NoNewThreads() {
+        EXPECT_EQ(pthread_setattr_default_np(&saved_), 0);
+        pthread_attr_destroy(&saved_);
+    }
+    NoNewThreads(const NoNewThreads&) = delete;
+    NoNewThreads& operator=(const NoNewThreads&) = delete;
+
+private:
+    pthread_attr_t saved_;
+};
 
 TEST(NoNewThreadsTest, NoThreadCanStartMeanwhile) {
     NoNewThreads none;
