@@ -226,11 +226,9 @@ bool ContentsIndex::DecideInFileOrder() {
                     continue;
                 }
             }
-            if (own & kHasPosition) {
-                place = own & kPlaceBits;
-            } else {
-                own = static_cast<uint8_t>(own | place);
-            }
+            // An object without a position line has no place bits of its own.
+            const auto ownPlace = static_cast<uint8_t>(own & kPlaceBits);
+            own = static_cast<uint8_t>(own | PlaceOfUnheld((own & kHasPosition) != 0, ownPlace, place));
             flags[i] = static_cast<uint8_t>(own | kDecided | SelectedByAll(own));
         }
     }
@@ -282,11 +280,7 @@ void ContentsIndex::ResolvePlaces() {
     for (uint32_t ordinal = 0; ordinal < objectCount_; ++ordinal) {
         const uint8_t own = flags[ordinal];
         if (own & kHeld) continue;
-        if (own & kHasPosition) {
-            place = places[ordinal];
-        } else {
-            places[ordinal] = place;
-        }
+        places[ordinal] = PlaceOfUnheld((own & kHasPosition) != 0, places[ordinal], place);
     }
     std::vector<bool> settledAhead;  // held objects after the one in hand, settled with it
     std::vector<uint32_t> chain;

@@ -21,6 +21,18 @@
 
 namespace scrubwell {
 
+// With contents following, where an unheld object is judged and counted: at
+// its own place when a position line gave it one ('hasPosition'), which then
+// is 'carried' on to the unheld objects after it that have none; held
+// objects are not asked, so their lines never move it. Both uses of the
+// rule ask this: the place verdicts (a few bits) and the places a report
+// counts.
+template <typename Place>
+[[gnu::always_inline]] inline Place PlaceOfUnheld(bool hasPosition, Place own, Place& carried) {
+    if (hasPosition) carried = own;
+    return carried;
+}
+
 // The filters' verdicts on one object as the first pass read it, each true
 // when that filter selects the object for removal (a filter that is off
 // selects everything, so the verdicts can simply be and-ed).
