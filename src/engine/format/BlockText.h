@@ -139,50 +139,6 @@ inline bool IsPlainDigitCount(Count digits) {
     return digits >= 1 && digits <= kMostPlainDigits;
 }
 
-// The digits from 'next' on, before 'end': their value and where they stop.
-// Unsigned, so that a run of more digits wraps harmlessly before
-// IsPlainDigitCount turns it away.
-inline const char* ReadDigitRun(const char* next, const char* end, uint32_t& value) {
-    value = 0;
-    unsigned digit;
-    while (next != end && (digit = static_cast<unsigned>(*next - '0')) < 10) {
-        value = value * 10 + digit;
-        ++next;
-    }
-    return next;
-}
-
-// The usual position line, each piece of one to nine digits and the line
-// ended by LF or CR LF, read with a loop per piece instead of a test per
-// byte. Anything else is left to the general reader, which then answers.
-inline std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
-                                                       int32_t& facet) {
-    const char* next = bytes.data() + at + kPositionKey.size();
-    const char* const end = bytes.data() + bytes.size();
-    int32_t values[kPositionPiecesRead] = {};
-    size_t pieces = 0;
-    for (;;) {
-        const char* start = next;
-        uint32_t value;
-        next = ReadDigitRun(next, end, value);
-        if (!IsPlainDigitCount(static_cast<size_t>(next - start)) || next == end) return std::nullopt;
-        values[pieces++] = static_cast<int32_t>(value);
-        char after = *next;
-        if (after == kPositionPieceSeparator) {
-            if (pieces == kPositionPiecesRead) break;
-            ++next;
-            continue;
-        }
-        if (LineEndsAt(next, end)) break;
-        return std::nullopt;
-    }
-    return PositionOfPieces(values, pieces, x, y, facet);
-}
-
-// Bytes a caller of the wide readers below must have readable from the start
-// they are given, whatever the text's own length.
-constexpr size_t kWideReadBytes = 48;
-
 namespace wide {
 
 // Bit i set when from[i] is an ASCII digit, for 32 bytes.
@@ -237,6 +193,61 @@ inline uint32_t DigitsValue(const char* from, unsigned count) {
 }
 
 }  // namespace wide
+
+// The digits from 'next' on, before 'end': where they stop, and their value
+// when they are a plain count (IsPlainDigitCount; 0 otherwise), folded by
+// wide::DigitsValue as the wide reader folds them. Its reads run up to
+// kDigitsValueReadBytes past the digits' start; where the bytes before 'end'
+// are fewer, it folds a copy of the digits.
+inline constexpr size_t kDigitsValueReadBytes = 9;  // one digit and eight at most (DigitsValue)
+static_assert(kDigitsValueReadBytes == kMostPlainDigits);
+inline const char* ReadDigitRun(const char* next, const char* end, uint32_t& value) {
+    const char* stop = next;
+    while (stop != end && static_cast<unsigned>(*stop - '0') < 10) ++stop;
+    const auto count = static_cast<unsigned>(stop - next);
+    value = 0;
+    if (!IsPlainDigitCount(count)) return stop;
+    if (end - next >= static_cast<ptrdiff_t>(kDigitsValueReadBytes)) {
+        value = wide::DigitsValue(next, count);
+    } else {
+        char digits[kDigitsValueReadBytes] = {};
+        for (unsigned i = 0; i < count; ++i) digits[i] = next[i];
+        value = wide::DigitsValue(digits, count);
+    }
+    return stop;
+}
+
+// The usual position line, each piece of one to nine digits and the line
+// ended by LF or CR LF, read with a loop per piece instead of a test per
+// byte. Anything else is left to the general reader, which then answers.
+inline std::optional<PlainPosition> ReadDigitsPosition(std::string_view bytes, size_t at, int32_t& x, int32_t& y,
+                                                       int32_t& facet) {
+    const char* next = bytes.data() + at + kPositionKey.size();
+    const char* const end = bytes.data() + bytes.size();
+    int32_t values[kPositionPiecesRead] = {};
+    size_t pieces = 0;
+    for (;;) {
+        const char* start = next;
+        uint32_t value;
+        next = ReadDigitRun(next, end, value);
+        if (!IsPlainDigitCount(static_cast<size_t>(next - start)) || next == end) return std::nullopt;
+        values[pieces++] = static_cast<int32_t>(value);
+        char after = *next;
+        if (after == kPositionPieceSeparator) {
+            if (pieces == kPositionPiecesRead) break;
+            ++next;
+            continue;
+        }
+        if (LineEndsAt(next, end)) break;
+        return std::nullopt;
+    }
+    return PositionOfPieces(values, pieces, x, y, facet);
+}
+
+// Bytes a caller of the wide readers below must have readable from the start
+// they are given, whatever the text's own length.
+constexpr size_t kWideReadBytes = 48;
+
 
 // ReadDigitsPosition for the line at 'at' in 'bytes', reading whole words:
 // the answer is ReadDigitsPosition's. kWideReadBytes from the line's start
