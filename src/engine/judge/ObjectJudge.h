@@ -91,8 +91,9 @@ inline bool SelectedByEveryFilter(const RunOptions& options, const JudgeLists& l
 // The verdicts as a run whose contents follow their holder needs them: the
 // filters that read the object's lines and-ed (the property filter asked
 // only when the item filter selects the object), the place ones apart.
-inline OwnVerdicts OwnVerdictsOf(const RunOptions& options, const JudgeLists& lists, const ObjectFacts& facts,
-                                 bool hasPosition) {
+// Inline: once per block, where the compiler might not see it worth it.
+[[gnu::always_inline]] inline OwnVerdicts OwnVerdictsOf(const RunOptions& options, const JudgeLists& lists,
+                                                       const ObjectFacts& facts, bool hasPosition) {
     OwnVerdicts verdicts;
     if (NoFilterSelects(facts)) {
         verdicts.LinesSelected = verdicts.PlaceSelected = verdicts.FacetSelected = false;

@@ -28,10 +28,9 @@ void MapCells::Iterator::SkipEmpty() {
 const MapCell* MapCells::Find(uint64_t key) const {
     const uint64_t column = key >> 32, row = key & 0xFFFFFFFFu;
     if (column < kDenseSide && row < kDenseSide) {
-        const size_t pageNumber = (column / kPageSide) * kPagesPerSide + row / kPageSide;
+        const size_t pageNumber = PageNumberOf(column, row);
         if (pageNumbers_.empty() || pageNumbers_[pageNumber] == 0) return nullptr;
-        const MapCell& cell =
-            pages_[pageNumbers_[pageNumber] - 1].Cells[(column % kPageSide) * kPageSide + row % kPageSide];
+        const MapCell& cell = pages_[pageNumbers_[pageNumber] - 1].Cells[PlaceInPage(column, row)];
         return Counted(cell) ? &cell : nullptr;
     }
     if (slots_.empty()) return nullptr;

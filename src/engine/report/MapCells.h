@@ -1,6 +1,6 @@
 #pragma once
 // The counts per cell of one facet's map. The cells of real maps (columns
-// and rows from 0 to kDenseSide) lie in pages of kPageSide by kPageSide
+// and rows from 0 up to kDenseSide) lie in pages of kPageSide by kPageSide
 // cells, each made when a cell of it is first handed out, and are found by
 // their column and row alone; any other cell lies in an open-addressed
 // table. The run counts into it and the report keeps the same table, so
@@ -55,9 +55,9 @@ public:
     [[gnu::always_inline]] MapCell* StableCell(uint64_t key) {
         const uint64_t column = key >> 32, row = key & 0xFFFFFFFFu;
         if (column >= kDenseSide || row >= kDenseSide) return nullptr;
-        const size_t pageNumber = (column / kPageSide) * kPagesPerSide + row / kPageSide;
+        const size_t pageNumber = PageNumberOf(column, row);
         if (pageNumbers_.empty() || pageNumbers_[pageNumber] == 0) [[unlikely]] AddPage(pageNumber);
-        return &pages_[pageNumbers_[pageNumber] - 1].Cells[(column % kPageSide) * kPageSide + row % kPageSide];
+        return &pages_[pageNumbers_[pageNumber] - 1].Cells[PlaceInPage(column, row)];
     }
     const MapCell* Find(uint64_t key) const;
 
@@ -84,6 +84,14 @@ private:
         MapCell Cell;  // a slot whose cell has no count is empty
     };
     static bool Counted(const MapCell& cell) { return cell.Kept != 0 || cell.Removed != 0; }
+    // Where the cell of a column and a row below kDenseSide lies: the number
+    // of its page, and its place in the page.
+    static size_t PageNumberOf(uint64_t column, uint64_t row) {
+        return (column / kPageSide) * kPagesPerSide + row / kPageSide;
+    }
+    static size_t PlaceInPage(uint64_t column, uint64_t row) {
+        return (column % kPageSide) * kPageSide + row % kPageSide;
+    }
     // The column is the key's high half and the table is indexed by the low
     // bits: both halves are folded in before and after the product, or the
     // cells of one row of the map would crowd into a few slots.
