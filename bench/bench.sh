@@ -306,8 +306,8 @@ for ((v = 0; v < variants; v++)); do
     ((batch_peak[v] <= bench_allowance_kib)) || fits=NO
     row=$(printf "$format" "${variant_names[$v]}" "${variant_modes[$v]}" "$(printf '%.3f' "$batch_median")" \
         "$(ratio "$batch_median" "$dd_median")" "$(ratio "$batch_median" "$cat_median")" \
-        "$(ratio "$batch_median" "$sync_median")" "$(mib "${batch_peak[v]}")" "$fits" "${kept[v]}" "$(printf '%.3f' "$dry_median")" \
-        "$(ratio "$dry_median" "$batch_median")" "$(mib "${dry_peak[v]}")")
+        "$(ratio "$batch_median" "$sync_median")" "$(mib "${batch_peak[v]}")" "$fits" "${kept[v]}" \
+        "$(printf '%.3f' "$dry_median")" "$(ratio "$dry_median" "$batch_median")" "$(mib "${dry_peak[v]}")")
     if [[ -n $gui ]]; then
         # shellcheck disable=SC2086
         gui_median=$(median ${gui_times[$v]})

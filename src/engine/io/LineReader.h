@@ -117,10 +117,7 @@ public:
         }
         if (eof_) [[unlikely]] return PastEndOfFile();
         skippedUnread_ += count - (end_ - begin_);
-        begin_ = end_;
-        keepFrom_ = lastLineStart_ = begin_;
-        lastLineHadCr_ = true;
-        lineNumber_ += lines;
+        TakeHeldBytes(end_ - begin_, lines);
         return std::nullopt;
     }
     // Reads more behind the unread bytes, keeping the byte before them (a

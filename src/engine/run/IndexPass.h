@@ -62,7 +62,7 @@ struct FilterRun::IndexPass {
         const WorldObject& working = run.reader_.Working();
         OwnVerdicts verdicts = record.Verdicts;
         // A list loaded since the record was made judges from here on.
-        if (run.engine_.Filters.Generation() != record.JudgedBy) {
+        if (NeedsBytes(record)) {
             const std::string_view header = bytes.substr(0, record.HeaderLength);
             ObjectFacts facts{ItemCodeOfBlock(bytes, record.HeaderLength), working.X, working.Y, working.Facet,
                               record.Settings, nullptr};
