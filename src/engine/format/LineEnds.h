@@ -142,7 +142,15 @@ inline uint32_t CountBits(uint64_t mask) {
 
 // The first LF in [from, end), or end.
 inline const char* FindLineFeed(const char* from, const char* end) {
-    while (end - from >= 16) {
+    // Most lines, headers included, end within 32 bytes: one branch for both
+    // halves.
+    while (end - from >= 32) {
+        if (uint32_t mask = LineFeedMask16(from) | (LineFeedMask16(from + 16) << 16)) {
+            return from + __builtin_ctz(mask);
+        }
+        from += 32;
+    }
+    if (end - from >= 16) {
         if (uint32_t mask = LineFeedMask16(from)) return from + __builtin_ctz(mask);
         from += 16;
     }

@@ -70,7 +70,7 @@ public:
     // Buffered(). Nothing is used up and nothing is read from the file, so a
     // false answer leaves the block to ReadLine and ReadBlock. With 'serials'
     // its first SERIAL= and CONT= lines are found too.
-    bool PeekPlainBlock(PlainBlockMarks& marks, bool serials);
+    [[gnu::always_inline]] bool PeekPlainBlock(PlainBlockMarks& marks, bool serials);
     // Uses up the block PeekPlainBlock just described, as ReadLine and
     // ReadBlock would have; its bytes stay valid until the next read.
     void TakePlainBlock(const PlainBlockMarks& marks);
@@ -167,10 +167,10 @@ private:
     // blocks read; forgotten whenever the buffer's bytes move.
     bool ScanPlainSlice();
     // The steps of PeekPlainBlock, which runs once per block.
-    [[gnu::always_inline]] inline void ResumePlainScan(size_t start, bool serials);
-    [[gnu::always_inline]] inline bool FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const;
-    [[gnu::always_inline]] inline bool WalkPlainBlock(size_t start, PlainBlockMarks& marks, bool serials);
-    [[gnu::always_inline]] inline void NoteSerialLine(size_t at, PlainBlockMarks& marks) const;
+    [[gnu::always_inline]] void ResumePlainScan(size_t start, bool serials);
+    [[gnu::always_inline]] bool FindPlainHeaderEnd(size_t start, PlainBlockMarks& marks) const;
+    [[gnu::always_inline]] bool WalkPlainBlock(size_t start, PlainBlockMarks& marks, bool serials);
+    [[gnu::always_inline]] void NoteSerialLine(size_t at, PlainBlockMarks& marks) const;
     void ForgetPlainEvents() { plainScanned_ = kNoLine; }
     void GrowPlainEvents(size_t capacity);
     std::unique_ptr<uint64_t[]> plainEvents_;

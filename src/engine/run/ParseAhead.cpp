@@ -10,6 +10,7 @@
 #include "FormatKeys.h"
 #include "LineEnds.h"
 #include "LineReader.h"
+#include "LineReaderPlainBlock.h"
 
 namespace scrubwell {
 
@@ -176,8 +177,13 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<BlockRecord>& records) co
 void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sliceEnd,
                              std::vector<BlockRecord>& records) const {
     const RecordJudge judge = judge_.View();
-    // Objects are seldom under 128 bytes: the list is seldom moved.
-    records.reserve(static_cast<size_t>(sliceBytes_ / 128) + 16);
+    // Objects are seldom under 64 bytes (real world files hold 54 to 77 an
+    // object), so the list is seldom moved; the room no record fills is
+    // never touched.
+    records.reserve(static_cast<size_t>(sliceBytes_ / 64) + 16);
+    // Copied whole into each new record: a few wide stores instead of one
+    // per field.
+    const BlockRecord blank;
     WorldObject lines;
     // Filled anew by every peek that finds a block: made once, not per block.
     PlainBlockMarks marks;
@@ -196,7 +202,7 @@ void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sli
         }
         if (plain) {
             // Made where it is kept: most blocks are.
-            BlockRecord& record = records.emplace_back();
+            BlockRecord& record = records.emplace_back(blank);
             record.Offset = offset;
             if (RecordOf(reader, marks, judge, lines, record)) {
                 reader.TakePlainBlock(marks);

@@ -10,6 +10,7 @@
 
 #include "BlockRecord.h"
 #include "FilterRun.h"
+#include "LineReaderPlainBlock.h"
 #include "RunLoop.h"
 
 namespace scrubwell {
