@@ -116,9 +116,4 @@ std::optional<uint64_t> ParseSerialLine(std::string_view rest) {
     return ParseSerialLineSlowly(rest);
 }
 
-std::optional<uint64_t> SerialOfLineAt(std::string_view bytes, size_t line, size_t keyBytes) {
-    if (line == kNoLine) return std::nullopt;
-    return ParseSerialLine(bytes.substr(line + keyBytes));
-}
-
 }  // namespace scrubwell

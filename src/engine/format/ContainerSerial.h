@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "FormatKeys.h"
+#include "LineEnds.h"
 
 namespace scrubwell {
 
@@ -22,7 +23,11 @@ std::optional<uint64_t> ParseSerial(std::string_view value);
 std::optional<uint64_t> ParseSerialLine(std::string_view rest);
 
 // ParseSerialLine for the line at 'line' in 'bytes', after its key of
-// 'keyBytes'; none when there is no such line (kNoLine).
-std::optional<uint64_t> SerialOfLineAt(std::string_view bytes, size_t line, size_t keyBytes);
+// 'keyBytes'; none when there is no such line (kNoLine). Inline: about half
+// the blocks have no holder line, and that answer needs no call.
+inline std::optional<uint64_t> SerialOfLineAt(std::string_view bytes, size_t line, size_t keyBytes) {
+    if (line == kNoLine) return std::nullopt;
+    return ParseSerialLine(bytes.substr(line + keyBytes));
+}
 
 }  // namespace scrubwell

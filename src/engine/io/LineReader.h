@@ -73,7 +73,7 @@ public:
     [[gnu::always_inline]] bool PeekPlainBlock(PlainBlockMarks& marks, bool serials);
     // Uses up the block PeekPlainBlock just described, as ReadLine and
     // ReadBlock would have; its bytes stay valid until the next read.
-    void TakePlainBlock(const PlainBlockMarks& marks);
+    [[gnu::always_inline]] void TakePlainBlock(const PlainBlockMarks& marks);
     // Every byte buffered, from the buffer's start: offsets in marks count
     // from here. Valid until the next read.
     std::string_view Buffered() const { return {buffer_.data(), end_}; }

@@ -97,13 +97,4 @@ Result<bool> LineReader::BufferMore() {
     return end_ - keepFrom_ > before;
 }
 
-void LineReader::TakePlainBlock(const PlainBlockMarks& marks) {
-    keepFrom_ = begin_;
-    begin_ = marks.End;
-    lastLineStart_ = begin_;
-    lastLineHadCr_ = true;
-    lineNumber_ += marks.Lines;
-    plainNextEvent_ = marks.NextEvent;
-}
-
 }  // namespace scrubwell

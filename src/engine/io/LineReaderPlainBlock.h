@@ -1,7 +1,8 @@
 #pragma once
-// The plain-block peek (see LineEnds.h), inline where it runs once per
-// block: the records made on the run's thread and on the threads reading
-// ahead. The events it walks are found in slices by LineReaderPlain.cpp.
+// The plain-block peek (see LineEnds.h) and the move that uses up the block
+// it found, inline where they run once per block: where records are made, on
+// the run's thread and on the threads reading ahead. The events the peek
+// walks are found in slices by LineReaderPlain.cpp.
 
 #include <string_view>
 
@@ -95,6 +96,15 @@ inline void LineReader::NoteSerialLine(size_t at, PlainBlockMarks& marks) const 
     } else if (marks.ContainerLine == kNoLine && BeginsWithContainerKey(line, kPlainLookAhead)) {
         marks.ContainerLine = at;
     }
+}
+
+inline void LineReader::TakePlainBlock(const PlainBlockMarks& marks) {
+    keepFrom_ = begin_;
+    begin_ = marks.End;
+    lastLineStart_ = begin_;
+    lastLineHadCr_ = true;
+    lineNumber_ += marks.Lines;
+    plainNextEvent_ = marks.NextEvent;
 }
 
 }  // namespace scrubwell
