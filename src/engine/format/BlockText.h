@@ -44,7 +44,7 @@ inline std::string_view ItemCodeOf(std::string_view header) {
 // ...], [VarNames], [GLOBALS]) holds settings: it is copied as it stands,
 // and none of its lines is a position, a serial or a reference to a holder.
 // 'header' is the trimmed header line.
-inline bool IsSettingsHeader(std::string_view header) {
+[[gnu::always_inline]] inline bool IsSettingsHeader(std::string_view header) {
     // "[WORLD" compared as one word of its six bytes: clearing the bit that
     // makes a letter small is exact for letters, and the '[' is compared
     // whole. Headers are nearly always long enough for an eight-byte read.
@@ -295,7 +295,7 @@ inline bool ReadPositionLinesWide(std::string_view bytes, std::span<const size_t
 }
 
 // ItemCodeOf for a header of which kWideReadBytes are readable from its start.
-inline std::string_view ItemCodeOfWide(std::string_view header) {
+[[gnu::always_inline]] inline std::string_view ItemCodeOfWide(std::string_view header) {
 #if defined(__SSE2__)
     if (header.size() >= 32) return ItemCodeOf(header);
     const __m128i blank = _mm_set1_epi8(' ');

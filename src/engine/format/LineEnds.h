@@ -141,7 +141,7 @@ inline uint32_t CountBits(uint64_t mask) {
 }
 
 // The first LF in [from, end), or end.
-inline const char* FindLineFeed(const char* from, const char* end) {
+[[gnu::always_inline]] inline const char* FindLineFeed(const char* from, const char* end) {
     // Most lines, headers included, end within 32 bytes: one branch for both
     // halves.
     while (end - from >= 32) {

@@ -9,6 +9,7 @@
 #include "ChunkScan.h"
 #include "LineEnds.h"
 #include "LineReader.h"
+#include "LineReaderPlainBlock.h"
 #include "LineStarts.h"
 
 namespace scrubwell {
@@ -56,6 +57,10 @@ void LineReader::GrowPlainEvents(size_t capacity) {
     std::copy(plainEvents_.get(), plainEvents_.get() + plainEventCount_, grown.get());
     plainEvents_ = std::move(grown);
     plainEventsCapacity_ = capacity;
+}
+
+bool PeekPlainBlockApart(LineReader& reader, PlainBlockMarks& marks, bool serials) {
+    return reader.PeekPlainBlock(marks, serials);
 }
 
 Status LineReader::SkipBytes(uint64_t count, int64_t lines) {

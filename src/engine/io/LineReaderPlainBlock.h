@@ -107,4 +107,10 @@ inline void LineReader::TakePlainBlock(const PlainBlockMarks& marks) {
     plainNextEvent_ = marks.NextEvent;
 }
 
+// The same peek behind a call, for the run's own loop, which also takes the
+// records read ahead and writes: inlined there, it crowded the steps after it
+// out of the inliner's budget (a run without threads reading ahead counted
+// 2 % more instructions than with the call).
+bool PeekPlainBlockApart(LineReader& reader, PlainBlockMarks& marks, bool serials);
+
 }  // namespace scrubwell

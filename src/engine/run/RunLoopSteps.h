@@ -156,7 +156,7 @@ RecordJudge RunLoop::JudgeNow(const RunOptions& options, AheadPass pass) const {
 // reader must read it.
 const BlockRecord* RunLoop::MakeRecord(LineReader& input, PlainBlockMarks& marks, const RecordJudge& judge,
                                          BlockRecord& made) {
-    if (!input.PeekPlainBlock(marks, judge.FindSerials)) return nullptr;
+    if (!PeekPlainBlockApart(input, marks, judge.FindSerials)) return nullptr;
     made.ClearFacts();
     made.Offset = input.NextUnreadOffset();
     return RecordOf(input, marks, judge, plainObject_, made) ? &made : nullptr;
