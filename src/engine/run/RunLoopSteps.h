@@ -75,8 +75,9 @@ PlainStep RunLoop::PlainLoop(Pass& pass) {
         std::optional<PlainStep> stop;
         const BlockRecord* record = pass.Ahead ? RecordReadAhead(pass, closings, stop) : nullptr;
         if (stop) return *stop;
-        const RecordJudge& now = JudgeAsNow(judge, pass);
-        if (!record && !(record = MakeRecord(*pass.Input, marks, now, made))) return PlainStep::General;
+        if (!record && !(record = MakeRecord(*pass.Input, marks, JudgeAsNow(judge, pass), made))) {
+            return PlainStep::General;
+        }
         if (haltRequested) return PlainStep::Halted;
         host_.PumpEvents();
         if (std::optional<PlainStep> stop = AfterEvents(pass, closings)) {
@@ -88,7 +89,11 @@ PlainStep RunLoop::PlainLoop(Pass& pass) {
         if (bytes.data() == nullptr) return PlainStep::General;
         // A list the events loaded judges the block by itself (see
         // BlockRecord::JudgedBy); the facet number is set only before a run.
-        if (std::optional<PlainStep> stop = pass.Use(*record, bytes, now.Lists)) {
+        // So the lists are wanted only while they are those the record was
+        // judged by, and asked for only then: the judge is not checked per
+        // block read ahead.
+        const auto listsNow = [&]() -> const JudgeLists& { return JudgeAsNow(judge, pass).Lists; };
+        if (std::optional<PlainStep> stop = pass.Use(*record, bytes, listsNow)) {
             // A write that failed ends the run, as it always ended it.
             pass.ForgetPositionLines();
             return *stop;
@@ -170,7 +175,6 @@ template <class Pass>
 std::string_view RunLoop::UseUpBlock(Pass& pass, const BlockRecord& record, const PlainBlockMarks* marks) {
     if (marks != nullptr || pass.NeedsBytes(record)) return TakeRecordedBytes(*pass.Input, record, marks);
     if (pass.Input->SkipUnread(record.Length, record.Lines)) return {};
-    ++plainBlocksTaken_;
     ++blocksReadAhead_;
     return kNoBytes;
 }
@@ -186,7 +190,7 @@ std::string_view RunLoop::TakeRecordedBytes(LineReader& input, const BlockRecord
     if (marks != nullptr) {
         const size_t start = input.NextUnread();
         input.TakePlainBlock(*marks);
-        ++plainBlocksTaken_;
+        ++plainBlocksFound_;
         return input.Buffered().substr(start, record.Length);
     }
     std::string_view taken;
@@ -197,7 +201,6 @@ std::string_view RunLoop::TakeRecordedBytes(LineReader& input, const BlockRecord
         if (!refilled) return {};
         taken = refilled.value();
     }
-    ++plainBlocksTaken_;
     ++blocksReadAhead_;
     return taken;
 }
