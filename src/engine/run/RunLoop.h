@@ -77,12 +77,12 @@ private:
     [[gnu::always_inline]] inline const BlockRecord* MakeRecord(LineReader& input, PlainBlockMarks& marks,
                                                                 const RecordJudge& judge, BlockRecord& made);
     template <class Pass>
-    [[gnu::always_inline]] inline std::string_view UseUpBlock(Pass& pass, const BlockRecord& record,
-                                                              const PlainBlockMarks* marks);
-    [[gnu::always_inline]] inline std::string_view TakeRecordedBytes(LineReader& input, const BlockRecord& record,
-                                                                     const PlainBlockMarks* marks);
-    // A view of no bytes that is not the null one (a block the file ended
-    // before): what UseUpBlock gives for bytes left unread.
+    [[gnu::always_inline]] inline bool UseUpBlock(Pass& pass, const BlockRecord& record,
+                                                  const PlainBlockMarks* marks, std::string_view& bytes);
+    [[gnu::always_inline]] inline bool TakeRecordedBytes(LineReader& input, const BlockRecord& record,
+                                                         const PlainBlockMarks* marks, std::string_view& bytes);
+    // A view of no bytes that is not the null one: what UseUpBlock gives
+    // for bytes left unread.
     static constexpr std::string_view kNoBytes{"", 0};
 
     EngineContext& engine_;
