@@ -43,13 +43,22 @@ double BatchHost::ClockSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Once per object: what is nearly always so is tested here, inline, and
+// the rest is called only when needed.
 void BatchHost::PumpEvents() {
-    if (HaltSignalRaised() && !haltHandled_ && run_ != nullptr) {
-        haltHandled_ = true;
-        AppendStatus("Halt command issued.");
-        run_->HaltRequested = true;
-    }
-    if (!showProgress_ || run_ == nullptr) return;
+    if (HaltSignalRaised()) [[unlikely]] TakeHaltSignal();
+    if (showProgress_) RefreshProgress();
+}
+
+void BatchHost::TakeHaltSignal() {
+    if (haltHandled_ || run_ == nullptr) return;
+    haltHandled_ = true;
+    AppendStatus("Halt command issued.");
+    run_->HaltRequested = true;
+}
+
+void BatchHost::RefreshProgress() {
+    if (run_ == nullptr) return;
     double now = ClockSeconds();
     if (now < nextProgressAt_) return;
     nextProgressAt_ = now + kProgressInterval;

@@ -35,6 +35,9 @@ public:
 
 private:
     void WriteErrorLine(std::string_view text);
+    // The steps of PumpEvents past its tests, kept out of it.
+    [[gnu::noinline, gnu::cold]] void TakeHaltSignal();
+    [[gnu::noinline]] void RefreshProgress();
     void ShowProgress();
 
     std::FILE* status_;

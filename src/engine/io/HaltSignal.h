@@ -8,13 +8,21 @@
 // waiting on, with the failure kUserInterrupt, which the run takes as its
 // halt. Without it raised, an interrupted call simply starts again.
 
+#include <atomic>
+
 namespace scrubwell {
+
+namespace halt_signal {
+// Seen here so that the check, made once per object, is a load and no call.
+inline std::atomic<int> raised{0};
+static_assert(std::atomic<int>::is_always_lock_free, "raised from a signal handler");
+}  // namespace halt_signal
 
 // Safe in a signal handler. The first number raised is kept; 0 means none.
 void RaiseHaltSignal(int signalNumber);
 // The signal that asked for the halt, or 0.
 int HaltSignalNumber();
-bool HaltSignalRaised();
+inline bool HaltSignalRaised() { return halt_signal::raised.load() != 0; }
 // For a program that runs more than once in one process (the tests).
 void LowerHaltSignal();
 

@@ -37,8 +37,9 @@ struct FilterRun::IndexPass {
     [[gnu::always_inline]] bool NeedsBytes(const BlockRecord& record) const {
         return Run.engine_.Filters.Generation() != record.JudgedBy;
     }
+    template <class ListsNow>
     [[gnu::always_inline]] std::optional<PlainStep> Use(const BlockRecord& record, std::string_view bytes,
-                                                        const JudgeLists&) {
+                                                        const ListsNow&) {
         AddRecord(record, bytes);
         return std::nullopt;
     }

@@ -56,7 +56,7 @@ void ParseAhead::Start(const std::string& path, const systemfile::Identity& iden
     sliceBytes_ = sliceBytes;
     window_ = static_cast<size_t>(workers) + 2;
     slices_.clear();
-    current_ = nullptr;
+    LeaveSlice();
     firstSlice_ = nextToRead_ = 0;
     stopping_ = false;
     anotherFile_.store(false, std::memory_order_relaxed);
@@ -95,7 +95,7 @@ void ParseAhead::Stop() {
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
     slices_.clear();
-    current_ = nullptr;
+    LeaveSlice();
 }
 
 ParseAhead::Slice* ParseAhead::SliceAt(uint64_t index) {
@@ -223,14 +223,21 @@ const BlockRecord* ParseAhead::FindAt(uint64_t offset) {
     // thread moves past it: it is read without the lock.
     eventsRan_ = false;
     if (current_ == nullptr || index != currentIndex_) {
+        LeaveSlice();
         current_ = WaitForSlice(index);
         currentIndex_ = index;
         if (current_ == nullptr) return nullptr;
+        nextRecord_ = current_->Records.data();
+        recordsEnd_ = nextRecord_ + current_->Records.size();
     }
-    Slice* slice = current_;
-    while (slice->Next < slice->Records.size() && slice->Records[slice->Next].Offset < offset) ++slice->Next;
-    if (slice->Next == slice->Records.size() || slice->Records[slice->Next].Offset != offset) return nullptr;
-    return &slice->Records[slice->Next++];
+    while (nextRecord_ != recordsEnd_ && nextRecord_->Offset < offset) ++nextRecord_;
+    if (nextRecord_ == recordsEnd_ || nextRecord_->Offset != offset) return nullptr;
+    return nextRecord_++;
+}
+
+void ParseAhead::LeaveSlice() {
+    current_ = nullptr;
+    nextRecord_ = recordsEnd_ = nullptr;
 }
 
 ParseAhead::Slice* ParseAhead::WaitForSlice(uint64_t index) {

@@ -67,10 +67,9 @@ public:
     // one there; waits for that slice. Offsets must not go back. Inline:
     // nearly always it is the next record of the slice in hand.
     const BlockRecord* At(uint64_t offset) {
-        if (current_ != nullptr && current_->Next < current_->Records.size() &&
-            current_->Records[current_->Next].Offset == offset) {
+        if (nextRecord_ != recordsEnd_ && nextRecord_->Offset == offset) {
             eventsRan_ = false;
-            return &current_->Records[current_->Next++];
+            return nextRecord_++;
         }
         return FindAt(offset);
     }
@@ -93,10 +92,10 @@ public:
 private:
     struct Slice {
         std::vector<BlockRecord> Records;
-        size_t Next = 0;  // the run's thread has taken those before
         bool Done = false;
     };
     const BlockRecord* FindAt(uint64_t offset);
+    void LeaveSlice();  // the run's thread is in none
     void Work();
     void FailWorkers(int32_t number);
     void ReadSlice(uint64_t index, std::vector<BlockRecord>& records) const;
@@ -124,9 +123,13 @@ private:
     std::function<bool()> whileWaiting_;
     std::function<void(uint64_t)> sliceHook_;
     std::vector<std::thread> workers_;
-    // The run's thread's own: the slice it is in.
+    // The run's thread's own: the slice it is in, and its records not taken
+    // yet, as pointers: through the slice, At loaded it and worked out the
+    // vector's size for every block.
     Slice* current_ = nullptr;
     uint64_t currentIndex_ = 0;
+    const BlockRecord* nextRecord_ = nullptr;
+    const BlockRecord* recordsEnd_ = nullptr;
     bool eventsRan_ = false;
 };
 

@@ -112,17 +112,18 @@ void PositionTracker::DeferPositionLine(std::string_view bytes, size_t offset) {
     const size_t pieces = PieceEndOf(line, 0) == line.size() ? 1 : 2;
     if (!PiecesSetPosition(pieces)) return;
     deferredLine_.assign(line);
+    deferredBytes_ = line.size();
 }
 
 void PositionTracker::Settle() {
-    if (deferredLine_.empty()) return;
+    if (deferredBytes_ == 0) return;
     BlockRead line;
-    line.Bytes = deferredLine_;
+    line.Bytes = std::string_view(deferredLine_).substr(0, deferredBytes_);
     const size_t start = 0;
     // The first pass read this very line without fault; it can fail only when
     // the file changed between the passes, and then nothing is decided by it.
     (void)TakePositionLines(line, std::span<const size_t>(&start, 1));
-    deferredLine_.clear();
+    deferredBytes_ = 0;
 }
 
 }  // namespace scrubwell

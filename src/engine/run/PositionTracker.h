@@ -43,12 +43,12 @@ public:
     void TakePlainPosition(bool set, int32_t x, int32_t y, int32_t facet) {
         set_ = set;
         if (!set) return;
-        deferredLine_.clear();  // an earlier line, replaced by this one
+        deferredBytes_ = 0;  // an earlier line, replaced by this one
         SetTo(x, y, facet);
     }
     // The position from here on, as a pass that only reads puts it back.
     void SetInherited(int32_t x, int32_t y, int32_t facet) {
-        deferredLine_.clear();
+        deferredBytes_ = 0;
         SetTo(x, y, facet);
     }
 
@@ -67,8 +67,11 @@ private:
     WorldObject working_;
     bool set_ = false;
     // The last position line of the blocks decided ahead, up to and with its
-    // LF; empty when none waits.
+    // LF: its first deferredBytes_ bytes, none when none waits. A count, not
+    // the string cleared: that stores a char, after which the caller's loop
+    // loads every value it holds in memory again.
     std::string deferredLine_;
+    size_t deferredBytes_ = 0;
 };
 
 }  // namespace scrubwell

@@ -57,9 +57,9 @@ public:
 
     bool PlainBlocks() const { return plainBlocks_; }
     void SetPlainBlocks(bool plainBlocks) { plainBlocks_ = plainBlocks; }
-    int64_t PlainBlocksTaken() const { return plainBlocksTaken_; }
+    int64_t PlainBlocksTaken() const { return plainBlocksFound_ + blocksReadAhead_; }
     int64_t BlocksReadAhead() const { return blocksReadAhead_; }
-    void ClearBlockCounts() { plainBlocksTaken_ = blocksReadAhead_ = 0; }
+    void ClearBlockCounts() { plainBlocksFound_ = blocksReadAhead_ = 0; }
 
 private:
     template <class Pass>
@@ -77,12 +77,12 @@ private:
     [[gnu::always_inline]] inline const BlockRecord* MakeRecord(LineReader& input, PlainBlockMarks& marks,
                                                                 const RecordJudge& judge, BlockRecord& made);
     template <class Pass>
-    [[gnu::always_inline]] inline std::string_view UseUpBlock(Pass& pass, const BlockRecord& record,
-                                                              const PlainBlockMarks* marks);
-    [[gnu::always_inline]] inline std::string_view TakeRecordedBytes(LineReader& input, const BlockRecord& record,
-                                                                     const PlainBlockMarks* marks);
-    // A view of no bytes that is not the null one (a block the file ended
-    // before): what UseUpBlock gives for bytes left unread.
+    [[gnu::always_inline]] inline bool UseUpBlock(Pass& pass, const BlockRecord& record,
+                                                  const PlainBlockMarks* marks, std::string_view& bytes);
+    [[gnu::always_inline]] inline bool TakeRecordedBytes(LineReader& input, const BlockRecord& record,
+                                                         const PlainBlockMarks* marks, std::string_view& bytes);
+    // A view of no bytes that is not the null one: what UseUpBlock gives
+    // for bytes left unread.
     static constexpr std::string_view kNoBytes{"", 0};
 
     EngineContext& engine_;
@@ -98,7 +98,9 @@ private:
     // A plain block seen as an object, for the property filter's reading.
     WorldObject plainObject_;
     bool plainBlocks_ = true;
-    int64_t plainBlocksTaken_ = 0;
+    // Plain blocks the scan here found, and those read ahead: one count per
+    // block taken, not two.
+    int64_t plainBlocksFound_ = 0;
     int64_t blocksReadAhead_ = 0;
 };
 

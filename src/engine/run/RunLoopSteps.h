@@ -76,8 +76,9 @@ PlainStep RunLoop::PlainLoop(Pass& pass) {
         std::optional<PlainStep> stop;
         const BlockRecord* record = pass.Ahead ? RecordReadAhead(pass, closings, stop) : nullptr;
         if (stop) return *stop;
-        const RecordJudge& now = JudgeAsNow(judge, pass);
-        if (!record && !(record = MakeRecord(*pass.Input, marks, now, made))) return PlainStep::General;
+        if (!record && !(record = MakeRecord(*pass.Input, marks, JudgeAsNow(judge, pass), made))) {
+            return PlainStep::General;
+        }
         if (haltRequested) return PlainStep::Halted;
         host_.PumpEvents();
         if (std::optional<PlainStep> stop = AfterEvents(pass, closings)) {
@@ -85,11 +86,15 @@ PlainStep RunLoop::PlainLoop(Pass& pass) {
             return *stop;
         }
         if (record != &made && !pass.Input->Holds(record->Length)) pass.HandOverPositionLines();
-        const std::string_view bytes = UseUpBlock(pass, *record, record == &made ? &marks : nullptr);
-        if (bytes.data() == nullptr) return PlainStep::General;
+        std::string_view bytes;
+        if (!UseUpBlock(pass, *record, record == &made ? &marks : nullptr, bytes)) return PlainStep::General;
         // A list the events loaded judges the block by itself (see
         // BlockRecord::JudgedBy); the facet number is set only before a run.
-        if (std::optional<PlainStep> stop = pass.Use(*record, bytes, now.Lists)) {
+        // So the lists are wanted only while they are those the record was
+        // judged by, and asked for only then: the judge is not checked per
+        // block read ahead.
+        const auto listsNow = [&]() -> const JudgeLists& { return JudgeAsNow(judge, pass).Lists; };
+        if (std::optional<PlainStep> stop = pass.Use(*record, bytes, listsNow)) {
             // A write that failed ends the run, as it always ended it.
             pass.ForgetPositionLines();
             return *stop;
@@ -168,39 +173,41 @@ const BlockRecord* RunLoop::MakeRecord(LineReader& input, PlainBlockMarks& marks
 // of a run whose contents follow, that was a second read of the whole file
 // on the run's thread.
 template <class Pass>
-std::string_view RunLoop::UseUpBlock(Pass& pass, const BlockRecord& record, const PlainBlockMarks* marks) {
-    if (marks != nullptr || pass.NeedsBytes(record)) return TakeRecordedBytes(*pass.Input, record, marks);
-    if (pass.Input->SkipUnread(record.Length, record.Lines)) return {};
-    ++plainBlocksTaken_;
+bool RunLoop::UseUpBlock(Pass& pass, const BlockRecord& record, const PlainBlockMarks* marks,
+                         std::string_view& bytes) {
+    if (marks != nullptr || pass.NeedsBytes(record)) return TakeRecordedBytes(*pass.Input, record, marks, bytes);
+    if (pass.Input->SkipUnread(record.Length, record.Lines)) return false;
     ++blocksReadAhead_;
-    return kNoBytes;
+    bytes = kNoBytes;
+    return true;
 }
 
 // Uses the block up: by the scan's 'marks' when it found the block here,
-// else as the record says. A view of no bytes, with no data behind it, when
-// the file ends first (it was cut short since a worker read it): the general
-// read tells. A plain view, not an optional one: the optional went by way of
-// memory, and its halves, stored one by one and loaded as one, stalled the
-// loop on every block.
-std::string_view RunLoop::TakeRecordedBytes(LineReader& input, const BlockRecord& record,
-                                            const PlainBlockMarks* marks) {
+// else as the record says; false when the file ends first (it was cut short
+// since a worker read it): the general read tells. A plain view, not an
+// optional one: the optional went by way of memory, and its halves, stored
+// one by one and loaded as one, stalled the loop on every block. The answer
+// apart from the view: for a block buffered whole it is true as it stands,
+// where the view's data was tested for every block.
+bool RunLoop::TakeRecordedBytes(LineReader& input, const BlockRecord& record, const PlainBlockMarks* marks,
+                                std::string_view& bytes) {
     if (marks != nullptr) {
         const size_t start = input.NextUnread();
         input.TakePlainBlock(*marks);
-        ++plainBlocksTaken_;
-        return input.Buffered().substr(start, record.Length);
+        ++plainBlocksFound_;
+        bytes = input.Buffered().substr(start, record.Length);
+        return bytes.data() != nullptr;
     }
-    std::string_view taken;
     if (input.Holds(record.Length)) [[likely]] {
-        taken = input.TakeHeldBytes(record.Length, record.Lines);
-    } else {
-        Result<std::string_view> refilled = input.TakeBytes(record.Length, record.Lines);
-        if (!refilled) return {};
-        taken = refilled.value();
+        bytes = input.TakeHeldBytes(record.Length, record.Lines);
+        ++blocksReadAhead_;
+        return true;
     }
-    ++plainBlocksTaken_;
+    Result<std::string_view> refilled = input.TakeBytes(record.Length, record.Lines);
+    if (!refilled) return false;
+    bytes = refilled.value();
     ++blocksReadAhead_;
-    return taken;
+    return bytes.data() != nullptr;
 }
 
 }  // namespace scrubwell

@@ -57,8 +57,10 @@ struct FilterRun::WritePass {
         LastPositionLineCount = 0;
     }
     void ForgetPositionLines() { LastPositionLineCount = 0; }
+    // 'listsNow' gives the lists as they are now (see RunLoop::PlainLoop).
+    template <class ListsNow>
     [[gnu::always_inline]] std::optional<PlainStep> Use(const BlockRecord& record, std::string_view bytes,
-                                                        const JudgeLists& lists) {
+                                                        const ListsNow& listsNow) {
         // As the first pass found: lines that set nothing (one piece) leave
         // the position where an earlier block put it.
         if (Index && record.PositionLineCount != 0 && Index->HadPosition(Ordinal)) {
@@ -66,7 +68,7 @@ struct FilterRun::WritePass {
             LastPositionLineCount = record.PositionLineCount;
             std::copy_n(record.PositionLineAt, record.PositionLineCount, LastPositionLineAt);
         }
-        return UseWrittenBlock(record, bytes, lists);
+        return UseWrittenBlock(record, bytes, listsNow);
     }
     // Every block is written (or counted) from its bytes.
     static constexpr bool NeedsBytes(const BlockRecord&) { return true; }
@@ -75,11 +77,12 @@ struct FilterRun::WritePass {
 
     // A block of the pass that writes: judged (or its first-pass verdict
     // taken), counted and written.
+    template <class ListsNow>
     [[gnu::always_inline]] std::optional<PlainStep> UseWrittenBlock(const BlockRecord& record, std::string_view bytes,
-                                                                    const JudgeLists& lists) {
+                                                                    const ListsNow& listsNow) {
         ++Run.ProcessedCount;
         ObjectPlace place;
-        const bool remove = Index ? IndexRemoves() : JudgeRecord(lists, record, bytes, place);
+        const bool remove = Index ? IndexRemoves() : JudgeRecord(listsNow, record, bytes, place);
         if constexpr (kCounting) {
             CountBlock(record.Settings, ItemCodeOfBlock(bytes, record.HeaderLength), place, remove);
         }
@@ -94,24 +97,30 @@ struct FilterRun::WritePass {
 
     // An own-lines judgement from the record's verdicts; the reader's position
     // moves as the block says, and 'place' is where the object stands.
-    [[gnu::always_inline]] bool JudgeRecord(const JudgeLists& lists, const BlockRecord& record,
+    // The place and the facts are made only where they are asked for: made
+    // before, they were stored for every block.
+    template <class ListsNow>
+    [[gnu::always_inline]] bool JudgeRecord(const ListsNow& listsNow, const BlockRecord& record,
                                             std::string_view bytes, ObjectPlace& place) {
-        WorldReader& reader = Run.reader_;
+        FilterRun& run = Run;
+        WorldReader& reader = run.reader_;
         reader.TakePlainPosition(record.PositionSet, record.X, record.Y, record.Facet);
         const WorldObject& working = reader.Working();
-        place = {working.X, working.Y, working.Facet};
-        ObjectFacts facts{{}, place.X, place.Y, place.Facet, record.Settings, nullptr};
+        if constexpr (kCounting) place = {working.X, working.Y, working.Facet};
         // A list loaded since the record was made judges from here on.
-        if (Run.engine_.Filters.Generation() != record.JudgedBy) {
+        if (run.engine_.Filters.Generation() != record.JudgedBy) {
             const std::string_view header = bytes.substr(0, record.HeaderLength);
-            facts.ItemCode = ItemCodeOfBlock(bytes, record.HeaderLength);
-            if (NeedsLines(Options)) facts.Lines = Run.loop_.PlainLines(bytes, header);
-            return Run.lists_.SelectsForRemoval(Options, facts);
+            ObjectFacts facts{ItemCodeOfBlock(bytes, record.HeaderLength), working.X, working.Y, working.Facet,
+                              record.Settings, nullptr};
+            if (NeedsLines(Options)) facts.Lines = run.loop_.PlainLines(bytes, header);
+            return run.lists_.SelectsForRemoval(Options, facts);
         }
         OwnVerdicts verdicts = record.Verdicts;
         // It stands where an earlier block left the position; that matters
         // only to an object its lines select (never a settings block).
         if (!record.PositionSet && verdicts.LinesSelected) {
+            const ObjectFacts facts{{}, working.X, working.Y, working.Facet, record.Settings, nullptr};
+            const JudgeLists& lists = listsNow();
             verdicts.PlaceSelected = PlaceSelects(Options, lists, facts);
             verdicts.FacetSelected = FacetSelects(Options, lists, facts);
         }
