@@ -22,6 +22,17 @@ public:
         *next_++ = value;
     }
 
+    // For arrays filled side by side, one element each per step: adds a
+    // chunk that counts as full and gives its start, so that the caller
+    // stores by its own count into the chunks of all of them and keeps one
+    // test per step, not one per array. ForEachOf then takes that count.
+    static constexpr size_t kChunk = kChunkElements;
+    T* AddFullChunk() {
+        AddChunk();
+        next_ = chunkEnd_;
+        return chunks_.back().get();
+    }
+
     T& operator[](size_t index) { return chunks_[index / kChunkElements][index % kChunkElements]; }
     const T& operator[](size_t index) const { return chunks_[index / kChunkElements][index % kChunkElements]; }
     size_t size() const {
@@ -53,7 +64,11 @@ public:
     // Calls 'visit' with every element in order, a chunk at a time.
     template <typename Visit>
     void ForEach(Visit&& visit) {
-        const size_t total = size();
+        ForEachOf(size(), visit);
+    }
+    // The same for the first 'total' elements.
+    template <typename Visit>
+    void ForEachOf(size_t total, Visit&& visit) {
         for (size_t chunk = 0; chunk * kChunkElements < total; ++chunk) {
             size_t count = total - chunk * kChunkElements;
             if (count > kChunkElements) count = kChunkElements;

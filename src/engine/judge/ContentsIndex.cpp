@@ -62,12 +62,12 @@ void ContentsIndex::Containers::OfferCarrier(uint64_t serial, uint32_t ordinal) 
 
 // Every object's serial passes the filter here, so it is read once into
 // locals rather than through the table for each.
-void ContentsIndex::Containers::OfferCarriers(ChunkedVector<uint32_t>& narrow,
+void ContentsIndex::Containers::OfferCarriers(ChunkedVector<uint32_t>& narrow, uint32_t objects,
                                               const std::vector<std::pair<uint32_t, uint64_t>>& wide) {
     const uint64_t* const filter = filter_.data();
     const unsigned filterShift = shift_ - 3;
     uint32_t ordinal = 0;
-    narrow.ForEach([&](uint32_t serial) {
+    narrow.ForEachOf(objects, [&](uint32_t serial) {
         const uint64_t bit = Hash(serial) >> filterShift;
         if (((filter[bit / 64] >> (bit % 64)) & 1) != 0 && serial != kNone) OfferCarrier(serial, ordinal);
         ++ordinal;
@@ -92,9 +92,19 @@ void ContentsIndex::SetStartingPlace(bool placeSelected, bool facetSelected) {
     startingPlace_ = static_cast<uint8_t>((placeSelected ? kPlaceSelected : 0) | (facetSelected ? kFacetSelected : 0));
 }
 
-void ContentsIndex::AddUnusualSerial(uint32_t ordinal, std::optional<uint64_t> serial) {
-    narrowSerials_.push_back(kNone);
-    if (serial) wideSerials_.emplace_back(ordinal, *serial);
+void ContentsIndex::AddUnusualSerial(uint32_t ordinal, bool hasSerial, uint64_t serial) {
+    serialsChunk_[ordinal % kObjectChunk] = kNone;
+    if (hasSerial) wideSerials_.emplace_back(ordinal, serial);
+}
+
+// The word of the 64 objects before is complete; the last one is flushed by
+// Resolve.
+void ContentsIndex::StartWord(uint32_t ordinal) {
+    if (ordinal != 0) FlushWord();
+    if (ordinal % kObjectChunk == 0) {
+        flagsChunk_ = flags_.AddFullChunk();
+        serialsChunk_ = narrowSerials_.AddFullChunk();
+    }
 }
 
 void ContentsIndex::FlushWord() {
@@ -308,8 +318,8 @@ void ContentsIndex::ResolvePlaces() {
 }
 
 void ContentsIndex::Resolve() {
-    if (objectCount_ % 64 != 0) FlushWord();
-    containers_.OfferCarriers(narrowSerials_, wideSerials_);
+    if (objectCount_ != 0) FlushWord();
+    containers_.OfferCarriers(narrowSerials_, objectCount_, wideSerials_);
     narrowSerials_.Release();
     std::vector<std::pair<uint32_t, uint64_t>>().swap(wideSerials_);
     containers_.ReleaseLookup();

@@ -11,8 +11,10 @@
 // whole file has been seen: the first pass records a few bits per object and
 // the serials, and Resolve decides every object before the second pass writes.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -57,7 +59,14 @@ public:
     void SetStartingPlace(bool placeSelected, bool facetSelected);
     // One object of the file, in file order. Here, and always inlined, so
     // that the first pass's call for every object costs no call.
-    [[gnu::always_inline]] void Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef, const OwnVerdicts& verdicts);
+    // The serial and the reference as a block's record holds them, a value
+    // and whether there is one: passed as optionals they went by way of the
+    // stack.
+    [[gnu::always_inline]] void Add(bool hasSerial, uint64_t serial, bool held, uint64_t containerRef,
+                                    const OwnVerdicts& verdicts);
+    void Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef, const OwnVerdicts& verdicts) {
+        Add(serial.has_value(), serial.value_or(0), containerRef.has_value(), containerRef.value_or(0), verdicts);
+    }
     // Finds every holder and decides every object; frees what the first pass
     // needed only for that.
     void Resolve();
@@ -97,6 +106,11 @@ private:
     // A chain followed forward from an object marks what it passes with
     // this: nothing from that object on is decided yet.
     static constexpr uint8_t kOnPath = kDecided;
+    // The first flag bits of an object from its verdicts, read as one word
+    // whose bytes are the four in the order of the bits (see FlagsOf).
+    // Indexed by those bits: the place bits count only with a position line.
+    static uint8_t FlagsOf(const OwnVerdicts& verdicts);
+    static constexpr uint8_t kFlagsOfVerdicts[16] = {0, 1, 2, 3, 0, 1, 6, 7, 0, 1, 10, 11, 0, 1, 14, 15};
 
     // The distinct container serials, numbered as they first appear, and the
     // first two objects that carry each as their own serial: the holder of an
@@ -116,9 +130,10 @@ private:
             return lastId_;
         }
         // Notes the objects that carry a container's serial as their own:
-        // 'narrow' holds every object's serial, kNone for none or a wide one;
-        // 'wide' those (ordinal, serial), in file order.
-        void OfferCarriers(ChunkedVector<uint32_t>& narrow, const std::vector<std::pair<uint32_t, uint64_t>>& wide);
+        // 'narrow' holds every object's serial, kNone for none or a wide one,
+        // in its first 'objects' elements; 'wide' those (ordinal, serial), in
+        // file order.
+        void OfferCarriers(ChunkedVector<uint32_t>& narrow, uint32_t objects, const std::vector<std::pair<uint32_t, uint64_t>>& wide);
         // The lookup is not needed once every carrier has been offered.
         void ReleaseLookup();
         struct Container {
@@ -170,7 +185,8 @@ private:
         uint32_t Before;
     };
 
-    void AddUnusualSerial(uint32_t ordinal, std::optional<uint64_t> serial);
+    void AddUnusualSerial(uint32_t ordinal, bool hasSerial, uint64_t serial);
+    [[gnu::noinline]] void StartWord(uint32_t ordinal);
     void FlushWord();
     // Calls visit(holder, child) for every reference in file order, holder
     // being the reference's entry in holders_.
@@ -194,6 +210,11 @@ private:
     uint32_t objectCount_ = 0;
     ChunkedVector<uint8_t> flags_;           // one per object
     ChunkedVector<uint32_t> narrowSerials_;  // one per object; kNone: no serial here
+    // Both filled a chunk at a time, at the same slot (see AddFullChunk).
+    static constexpr size_t kObjectChunk = decltype(flags_)::kChunk;
+    static_assert(kObjectChunk == decltype(narrowSerials_)::kChunk && kObjectChunk % 64 == 0);
+    uint8_t* flagsChunk_ = nullptr;
+    uint32_t* serialsChunk_ = nullptr;
     std::vector<std::pair<uint32_t, uint64_t>> wideSerials_;  // (ordinal, serial) of serials that need 64 bits
     // One per reference, in file order of the held objects (whose ordinals
     // the rank words give): the container's number until the holders are
@@ -209,25 +230,40 @@ private:
     ChunkedVector<ObjectPlace> places_;  // one per object, with places kept
 };
 
-[[gnu::always_inline]] inline void ContentsIndex::Add(std::optional<uint64_t> serial, std::optional<uint64_t> containerRef,
-                               const OwnVerdicts& verdicts) {
+// The four bools are bytes 0 or 1: a multiply gathers byte i into bit i
+// (byte i times 2^(24 - 7i) lands on bit 24 + i, and the other products on
+// bits of their own outside those four, so nothing carries into them), and a
+// table of the sixteen answers keeps the place bits only with a position
+// line. That is a load and three steps per object, where testing each
+// verdict was a dozen.
+inline uint8_t ContentsIndex::FlagsOf(const OwnVerdicts& verdicts) {
+    static_assert(sizeof(OwnVerdicts) == 4 && sizeof(bool) == 1 && std::endian::native == std::endian::little);
+    static_assert(offsetof(OwnVerdicts, LinesSelected) == 0 && offsetof(OwnVerdicts, HasPosition) == 1 &&
+                  offsetof(OwnVerdicts, PlaceSelected) == 2 && offsetof(OwnVerdicts, FacetSelected) == 3);
+    static_assert(kItemSelected == 1 && kHasPosition == 2 && kPlaceSelected == 4 && kFacetSelected == 8);
+    uint32_t bytes;
+    std::memcpy(&bytes, &verdicts, sizeof bytes);
+    return kFlagsOfVerdicts[(bytes * 0x01020408u) >> 24];
+}
+
+[[gnu::always_inline]] inline void ContentsIndex::Add(bool hasSerial, uint64_t serial, bool held, uint64_t containerRef,
+                                                      const OwnVerdicts& verdicts) {
     const uint32_t ordinal = objectCount_++;
-    uint8_t flags = verdicts.LinesSelected ? kItemSelected : 0;
-    if (verdicts.HasPosition) {
-        flags |= kHasPosition | (verdicts.PlaceSelected ? kPlaceSelected : 0) | (verdicts.FacetSelected ? kFacetSelected : 0);
-    }
-    flags_.push_back(flags);
+    const size_t slot = ordinal % kObjectChunk;
+    // Once per 64 objects: the rank word of those before, and at a chunk's
+    // start the chunks of both per-object arrays.
+    if (ordinal % 64 == 0) [[unlikely]] StartWord(ordinal);
+    flagsChunk_[slot] = FlagsOf(verdicts);
     // Serials of world saves fit 32 bits; the few that do not go aside.
-    if (serial && *serial < kNone) [[likely]] {
-        narrowSerials_.push_back(static_cast<uint32_t>(*serial));
+    if (hasSerial && serial < kNone) [[likely]] {
+        serialsChunk_[slot] = static_cast<uint32_t>(serial);
     } else {
-        AddUnusualSerial(ordinal, serial);
+        AddUnusualSerial(ordinal, hasSerial, serial);
     }
-    if (containerRef) {
+    if (held) {
         word_ |= uint64_t{1} << (ordinal % 64);
-        holders_.push_back(containers_.IdOf(*containerRef));
+        holders_.push_back(containers_.IdOf(containerRef));
     }
-    if (ordinal % 64 == 63) FlushWord();
 }
 
 }  // namespace scrubwell

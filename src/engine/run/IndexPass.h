@@ -77,7 +77,7 @@ struct FilterRun::IndexPass {
     // place it stands at (the reader's, once the block moved it).
     [[gnu::always_inline]] void AddToIndex(FilterRun& run, const BlockRecord& record, const OwnVerdicts& verdicts) {
         ContentsIndex& index = Index;
-        index.Add(record.SerialValue(), record.ContainerValue(), verdicts);
+        index.Add(record.HasSerial, record.Serial, record.HasContainer, record.Container, verdicts);
         if constexpr (kKeepPlaces) {
             const WorldObject& working = run.reader_.Working();
             index.AddPlace({working.X, working.Y, working.Facet});
