@@ -188,6 +188,21 @@ uint8_t ContentsIndex::DecidedUnder(uint8_t own, uint8_t holder) {
     return static_cast<uint8_t>(flags | kDecided | SelectedByAll(flags) | wentWithHolder);
 }
 
+constexpr std::array<uint8_t, 64> ContentsIndex::UnheldDecisions() {
+    std::array<uint8_t, 64> decisions{};
+    for (uint8_t own = 0; own < 16; ++own) {
+        for (uint8_t carried = 0; carried <= kPlaceBits; carried += kPlaceSelected) {
+            uint8_t place = carried;
+            const auto flags = static_cast<uint8_t>(
+                own | PlaceOfUnheld((own & kHasPosition) != 0, static_cast<uint8_t>(own & kPlaceBits), place));
+            decisions[own | carried << 2] = static_cast<uint8_t>(flags | kDecided | SelectedByAll(flags));
+        }
+    }
+    return decisions;
+}
+
+const std::array<uint8_t, 64> ContentsIndex::kUnheldDecisions = UnheldDecisions();
+
 // Objects are taken in file order, with their references; each reference's
 // container number becomes its holder, unless a chain from an earlier object
 // has settled it already (then it is held or has no holder, and its entry is
@@ -201,6 +216,7 @@ bool ContentsIndex::DecideInFileOrder() {
     const auto holders = holders_.Indexed();
     const auto containers = containers_.Indexed();
     const auto rank = rank_.Indexed();
+    const uint8_t* const unheld = kUnheldDecisions.data();
     uint8_t place = startingPlace_;
     uint32_t reference = 0;
     bool waiting = false;
@@ -236,10 +252,12 @@ bool ContentsIndex::DecideInFileOrder() {
                     continue;
                 }
             }
-            // An object without a position line has no place bits of its own.
-            const auto ownPlace = static_cast<uint8_t>(own & kPlaceBits);
-            own = static_cast<uint8_t>(own | PlaceOfUnheld((own & kHasPosition) != 0, ownPlace, place));
-            flags[i] = static_cast<uint8_t>(own | kDecided | SelectedByAll(own));
+            // By a table: whether the object has a position line of its own
+            // is a branch no order predicts. Unheld, it carries nothing but
+            // its first four bits; the decision carries its place on.
+            const uint8_t decided = unheld[(own & 15) | place << 2];
+            place = static_cast<uint8_t>(decided & kPlaceBits);
+            flags[i] = decided;
         }
     }
     return waiting;

@@ -11,6 +11,7 @@
 // whole file has been seen: the first pass records a few bits per object and
 // the serials, and Resolve decides every object before the second pass writes.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ namespace scrubwell {
 // rule ask this: the place verdicts (a few bits) and the places a report
 // counts.
 template <typename Place>
-[[gnu::always_inline]] inline Place PlaceOfUnheld(bool hasPosition, Place own, Place& carried) {
+[[gnu::always_inline]] constexpr Place PlaceOfUnheld(bool hasPosition, Place own, Place& carried) {
     if (hasPosition) carried = own;
     return carried;
 }
@@ -200,9 +201,13 @@ private:
     void DecideChain(uint32_t child, uint32_t holder, std::vector<uint32_t>& chain);
     void ResolvePlaces();
     static uint8_t DecidedUnder(uint8_t own, uint8_t holder);
+    // An unheld object's decided flags by its first four flag bits and, two
+    // bits up, the place bits carried to it (see DecideInFileOrder).
+    static constexpr std::array<uint8_t, 64> UnheldDecisions();
+    static const std::array<uint8_t, 64> kUnheldDecisions;
     // kRemoved when the item and both place verdicts select the object:
     // (bits & 13) + 3 reaches 16 only when all three are set.
-    static uint8_t SelectedByAll(uint8_t flags) {
+    static constexpr uint8_t SelectedByAll(uint8_t flags) {
         static_assert((kItemSelected | kPlaceBits) + 3 == 16 && kRemoved == 16 << 2);
         return static_cast<uint8_t>((((flags & (kItemSelected | kPlaceBits)) + 3) & 16) << 2);
     }
