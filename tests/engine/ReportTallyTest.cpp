@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "ReportTally.h"
 
@@ -64,6 +68,51 @@ TEST(ReportTallyTest, EveryCellComesOutAsCountedWhereverItLies) {
     tally.Finish();
     ASSERT_EQ(report.Maps.size(), 1u);
     EXPECT_EQ(AsPlain(report.Maps.at(0).Cells), (PlainCells{{MapCellKeyOf(1, 1), MapCell{1, 0}}}));
+}
+
+// The removed objects in each named rectangle, bounds inclusive and never
+// swapped: more rectangles than a group of four is tested by, points on each
+// edge and just past it, a rectangle of one point, one of the whole plane and
+// one whose bounds are swapped. Kept objects are not counted in any.
+TEST(ReportTallyTest, RemovedObjectsAreCountedInEveryRectangleThatHoldsThem) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const FilterRectangle rectangles[] = {{"a", 10, 20, 30, 40},   {"point", 5, 5, 5, 5},  {"swapped", 30, 40, 10, 20},
+                                          {"all", kMin, kMin, kMax, kMax}, {"b", 0, 0, 10, 20}, {"c", 29, 39, 31, 41}};
+    RectangleTable table;
+    std::copy(std::begin(rectangles), std::end(rectangles), table.begin());
+    struct Point {
+        int32_t X, Y;
+    };
+    const Point points[] = {{10, 20}, {30, 40}, {9, 20}, {31, 40}, {10, 19}, {30, 41}, {5, 5}, {5, 6},
+                            {0, 0},   {10, 21}, {kMin, kMax}, {20, 30}, {-1, 0}};
+    RunReport report;
+    ReportTally tally;
+    tally.Begin(&report, table, ReportDetail::Full);
+    std::vector<int64_t> expected(std::size(rectangles), 0);
+    for (const bool removed : {true, false}) {
+        for (const Point& point : points) {
+            tally.Count("i_torch", point.X, point.Y, 0, removed, false);
+            for (size_t i = 0; removed && i < std::size(rectangles); ++i) {
+                const FilterRectangle& r = rectangles[i];
+                expected[i] += r.X1 <= point.X && point.X <= r.X2 && r.Y1 <= point.Y && point.Y <= r.Y2;
+            }
+        }
+    }
+    tally.Finish();
+    ASSERT_EQ(report.Rectangles.size(), std::size(rectangles));
+    for (size_t i = 0; i < std::size(rectangles); ++i) {
+        EXPECT_EQ(report.Rectangles[i].Name, rectangles[i].Name);
+        EXPECT_EQ(report.Rectangles[i].Removed, expected[i]) << rectangles[i].Name;
+    }
+    EXPECT_EQ(expected[2], 0);
+
+    // A run with fewer rectangles counts in none of the last run's.
+    tally.Begin(&report, RectangleTable{rectangles[1]}, ReportDetail::Full);
+    tally.Count("i_torch", 20, 30, 0, true, false);
+    tally.Count("i_torch", 5, 5, 0, true, false);
+    tally.Finish();
+    ASSERT_EQ(report.Rectangles.size(), 1u);
+    EXPECT_EQ(report.Rectangles[0].Removed, 1);
 }
 
 // Far more cells than the table starts with: every growth must carry each
