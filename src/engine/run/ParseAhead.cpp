@@ -177,10 +177,10 @@ void ParseAhead::ReadSlice(uint64_t index, std::vector<BlockRecord>& records) co
 void ParseAhead::ReadRecords(LineReader& reader, uint64_t readFrom, uint64_t sliceEnd,
                              std::vector<BlockRecord>& records) const {
     const RecordJudge judge = judge_.View();
-    // Objects are seldom under 64 bytes (real world files hold 54 to 77 an
-    // object), so the list is seldom moved; the room no record fills is
-    // never touched.
-    records.reserve(static_cast<size_t>(sliceBytes_ / 64) + 16);
+    // Room for objects of 128 bytes: a world of smaller ones moves the list
+    // once a slice. Room for 64-byte objects cost a follow run 2 MiB more at
+    // its peak (1 GiB nested world), with its allowance 3 MiB away.
+    records.reserve(static_cast<size_t>(sliceBytes_ / 128) + 16);
     // Copied whole into each new record: a few wide stores instead of one
     // per field.
     const BlockRecord blank;
