@@ -1,6 +1,7 @@
 // The plain-block scan (see LineEnds.h): the events of a slice of the
-// buffer found at once (each block then a walk over its few events, in
-// LineReaderPlainBlock.h), and the moves that use up what was peeked.
+// buffer found at once (each block is then a walk over its few events, in
+// LineReaderPlainBlock.h), the peek behind a call, and the moves over bytes
+// that were scanned elsewhere.
 
 #include <algorithm>
 #include <string>
