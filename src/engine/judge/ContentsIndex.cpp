@@ -188,6 +188,20 @@ uint8_t ContentsIndex::DecidedUnder(uint8_t own, uint8_t holder) {
     return static_cast<uint8_t>(flags | kDecided | SelectedByAll(flags) | wentWithHolder);
 }
 
+// The flags of each combination of the four verdict bits, as they were set
+// one by one: the item bit always, the position bit and the place bits only
+// with a position line.
+constexpr std::array<uint8_t, 16> ContentsIndex::VerdictFlags() {
+    std::array<uint8_t, 16> flags{};
+    for (uint8_t bits = 0; bits < 16; ++bits) {
+        const bool hasPosition = (bits & kHasPosition) != 0;
+        flags[bits] = static_cast<uint8_t>((bits & kItemSelected) | (hasPosition ? bits & (kHasPosition | kPlaceBits) : 0));
+    }
+    return flags;
+}
+
+const std::array<uint8_t, 16> ContentsIndex::kFlagsOfVerdicts = VerdictFlags();
+
 constexpr std::array<uint8_t, 64> ContentsIndex::UnheldDecisions() {
     std::array<uint8_t, 64> decisions{};
     for (uint8_t own = 0; own < 16; ++own) {

@@ -111,7 +111,8 @@ private:
     // whose bytes are the four in the order of the bits (see FlagsOf).
     // Indexed by those bits: the place bits count only with a position line.
     static uint8_t FlagsOf(const OwnVerdicts& verdicts);
-    static constexpr uint8_t kFlagsOfVerdicts[16] = {0, 1, 2, 3, 0, 1, 6, 7, 0, 1, 10, 11, 0, 1, 14, 15};
+    static constexpr std::array<uint8_t, 16> VerdictFlags();
+    static const std::array<uint8_t, 16> kFlagsOfVerdicts;
 
     // The distinct container serials, numbered as they first appear, and the
     // first two objects that carry each as their own serial: the holder of an
