@@ -192,6 +192,19 @@ run_batch() {
     timed "$3" "$work/stdout.txt" "$2" --input="$world" --output="$3" --list="${variant_lists[$1]}" "${filter[@]}"
 }
 
+# The batch counting a report as the window does on every run (--report,
+# map cells aside). Usage: run_report VARIANT
+run_report() {
+    local filter
+    read -r -a filter <<<"${variant_args[$1]}"
+    timed "$work/report.scp" "$work/report-stdout.txt" "$batch" --input="$world" --output="$work/report.scp" \
+        --list="${variant_lists[$1]}" --report="$work/report.csv" "${filter[@]}"
+    if ! cmp -s -- "$work/report.scp" "$work/ref-$1.scp"; then
+        echo "bench.sh: with --report, variant $(($1 + 1)) wrote a different output than without" >&2
+        exit 1
+    fi
+}
+
 # The same judging without writing: --dry-run, with no output named. Its
 # status lines must count what the run removed. Usage: run_dry VARIANT
 run_dry() {
@@ -244,7 +257,7 @@ for ((v = 0; v < variants; v++)); do
 done
 
 cat_times=() dd_times=() sync_times=()
-declare -A batch_times=() gui_times=() gui_run_times=() dry_times=()
+declare -A batch_times=() gui_times=() gui_run_times=() dry_times=() report_times=()
 for ((run = 1; run <= runs; run++)); do
     copy_round
     line=$(printf '  round %d: cat %.3f s, dd %.3f s, dd+fsync %.3f s, batch' "$run" "${cat_times[-1]}" \
@@ -270,6 +283,9 @@ for ((run = 1; run <= runs; run++)); do
             ((peak_kb <= gui_peak[v])) || gui_peak[v]=$peak_kb
             cmp -s -- "$work/gui.scp" "$work/ref-$v.scp" || gui_same[v]=DIFFERS
             line+=$(printf ' (gui %.3f)' "$wall")
+            run_report "$v"
+            report_times[$v]+=" $wall"
+            line+=$(printf ' (report %.3f)' "$wall")
         fi
     done
     echo "$line s"
@@ -292,7 +308,8 @@ format='%-30s %-10s %8s %7s %8s %7s %9s %6s %7s %7s %8s %8s'
 header=$(printf "$format" "case" "contents" "batch s" "/dd" "/cat" "/sync" "peak MiB" "fits" "kept" "dry s" "dry/run" \
     "dry MiB")
 if [[ -n $gui ]]; then
-    header+=$(printf ' %7s %10s %7s %9s %8s %7s' "gui s" "gui/batch" "run s" "run/batch" "gui MiB" "output")
+    header+=$(printf ' %7s %10s %7s %9s %8s %7s %9s %10s' "gui s" "gui/batch" "run s" "run/batch" "gui MiB" "output" \
+        "report s" "run/report")
 fi
 echo "$header"
 echo "${header//?/-}"
@@ -313,8 +330,11 @@ for ((v = 0; v < variants; v++)); do
         gui_median=$(median ${gui_times[$v]})
         # shellcheck disable=SC2086
         gui_run_median=$(median ${gui_run_times[$v]})
-        row+=$(printf ' %7.3f %10s %7.3f %9s %8s %7s' "$gui_median" "$(ratio "$gui_median" "$batch_median")" \
-            "$gui_run_median" "$(ratio "$gui_run_median" "$batch_median")" "$(mib "${gui_peak[v]}")" "${gui_same[v]}")
+        # shellcheck disable=SC2086
+        report_median=$(median ${report_times[$v]})
+        row+=$(printf ' %7.3f %10s %7.3f %9s %8s %7s %9.3f %10s' "$gui_median" "$(ratio "$gui_median" "$batch_median")" \
+            "$gui_run_median" "$(ratio "$gui_run_median" "$batch_median")" "$(mib "${gui_peak[v]}")" "${gui_same[v]}" \
+            "$report_median" "$(ratio "$gui_run_median" "$report_median")")
     fi
     echo "$row"
 done
@@ -325,4 +345,6 @@ echo "dry: the same case with --dry-run (judged alike, nothing written; its Remo
 if [[ -n $gui ]]; then
     echo "gui s: the window's whole process; run s: its Run command alone, by its own clock (start-up left out);"
     echo "the ratios are over the batch's whole process. output: whether every window run wrote exactly the batch's output."
+    echo "report s: the batch with --report=FILE.csv, which counts the report as the window does on every run"
+    echo "(map cells aside); run/report: the window's Run command over that."
 fi

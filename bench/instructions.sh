@@ -9,8 +9,10 @@
 #                         [--codes=named|numbered]
 #
 # With SCRUBWELL_GUI_BENCH naming scrubwell-gui-bench, the window's run is
-# counted too. Each program is also counted on a 64 KiB world, so that the
-# cost per byte can be given without the start-up (Qt's is large).
+# counted too, and so is the batch with --report: the window counts its whole
+# report on every run, which the batch does only when asked. Each program is
+# also counted on a 64 KiB world, so that the cost per byte can be given
+# without the start-up (Qt's is large).
 # One printf format, held in a variable, lines up the header and the rows.
 # shellcheck disable=SC2059
 set -euo pipefail
@@ -132,7 +134,8 @@ count_both() {
 format='%-30s %-10s %13s %8s %8s'
 header=$(printf "$format" "case" "contents" "batch Ir" "Ir/byte" "run/byte")
 if [[ -n $gui ]]; then
-    header+=$(printf ' %13s %8s %8s %10s' "window Ir" "Ir/byte" "run/byte" "win/batch")
+    header+=$(printf ' %13s %8s %8s %10s %10s %10s' "window Ir" "Ir/byte" "run/byte" "win/batch" "report/b" \
+        "win/report")
 fi
 rows=()
 for index in "${!bench_case_names[@]}"; do
@@ -151,8 +154,13 @@ for index in "${!bench_case_names[@]}"; do
                 echo "instructions.sh: the window wrote another output than the batch" >&2
                 exit 1
             fi
+            gui_marginal=$marginal
             row+=$(printf ' %13s %8s %8s %10s' "$whole" "$(per_byte "$whole")" "$marginal" \
                 "$(awk -v a="$marginal" -v b="$batch_marginal" 'BEGIN { printf "%.3f", a / b }')")
+            echo "Counting scrubwell-batch with --report"
+            count_both "$batch" "$work/report.scp" --report="$work/report.csv" --list="$case_list" "${filter[@]}"
+            row+=$(printf ' %10s %10s' "$marginal" \
+                "$(awk -v a="$gui_marginal" -v b="$marginal" 'BEGIN { printf "%.3f", a / b }')")
         fi
         rows+=("$row")
     done
@@ -169,4 +177,7 @@ echo "${header//?/-}"
 printf '%s\n' "${rows[@]}"
 echo "Ir: the whole process, start-up and shutdown included; Ir/byte: that over the world's bytes;"
 echo "run/byte: beyond a run on a $small_bytes-byte world of the same shape (start-up and shutdown taken off)."
-[[ -z $gui ]] || echo "win/batch: the window's run/byte over the batch's."
+if [[ -n $gui ]]; then
+    echo "win/batch: the window's run/byte over the batch's; report/b: the batch's run/byte with --report=FILE.csv;"
+    echo "win/report: the window's over that (the window counts its whole report, map cells too, on every run)."
+fi
