@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Times the batch of two build folders against each other on one generated
+# world: every round runs dd bs=1M, then each filter case in each contents
+# mode with both builds, the order of the two swapped from round to round,
+# so that a slow stretch of the machine falls on both alike. Prints the
+# medians and the new build's over the old one's. For fewer processors run
+# it under taskset, whose choice every command inherits:
+#
+#   taskset -c 0,1 bench/versus.sh --old=DIR --new=DIR [--size=1G] [--runs=9]
+#                                  [--shape=nested|flat|small]
+#
+# The world and its list come from the new build's scrubwell-worldgen. Each
+# build's timed outputs must match its own untimed first run (cmp); the two
+# builds are not compared with each other, since a build from before a change
+# to the format's rules may rightly write another output
+# (bench/compare-engines.sh compares them).
+set -euo pipefail
+export LC_ALL=C
+
+bench_root=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=bench/lib.sh
+source "$bench_root/bench/lib.sh"
+
+old=
+new=
+size=1G
+runs=9
+shape=nested
+for arg in "$@"; do
+    case $arg in
+        --old=*) old=${arg#*=} ;;
+        --new=*) new=${arg#*=} ;;
+        --size=*) size=${arg#*=} ;;
+        --runs=*) runs=${arg#*=} ;;
+        --shape=*) shape=${arg#*=} ;;
+        *) echo "versus.sh: unknown argument '$arg'" >&2; exit 2 ;;
+    esac
+done
+if [[ -z $old || -z $new ]] || ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: bench/versus.sh --old=DIR --new=DIR [--size=1G] [--runs=9] [--shape=nested|flat|small]" >&2
+    exit 2
+fi
+worldgen=$new/bench/scrubwell-worldgen
+builds=(old new)
+declare -A program=([old]=$old/src/batch/scrubwell-batch [new]=$new/src/batch/scrubwell-batch)
+bench_require_built "$new" "${program[old]}" "${program[new]}" "$worldgen"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/scrubwell-versus.XXXXXX")
+trap 'rm -rf -- "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+world=$work/world.scp
+echo "Generating a $size $shape world in $work"
+"$worldgen" --size="$size" --shape="$shape" --output="$world" --list="$work/filter.lst" --items=50 \
+    --rectangles=20 | sed 's/^/  /'
+bench_probe_contents "${program[old]}" "$work" "$work/filter.lst"
+[[ -z $bench_contents_note ]] || { echo "versus.sh: $bench_contents_note" >&2; exit 1; }
+
+# Sets wall to the seconds COMMAND... took; its standard output goes nowhere.
+wall=0
+timed() {
+    local start=$EPOCHREALTIME status=0
+    "$@" >/dev/null 2>"$work/stderr.txt" || status=$?
+    if ((status != 0)); then
+        echo "versus.sh: this command failed (exit $status):" >&2
+        printf '  %q' "$@" >&2
+        echo >&2
+        sed 's/^/  /' "$work/stderr.txt" >&2
+        exit 1
+    fi
+    wall=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
+}
+
+median() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+        END { if (NR % 2) printf "%.3f", v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Usage: run BUILD CASE MODE OUTPUT
+run() {
+    local filter
+    read -r -a filter <<<"${bench_case_args[$2]} ${bench_mode_args[$3]}"
+    rm -f -- "$4"
+    timed "${program[$1]}" --input="$world" --output="$4" --list="$work/${bench_case_lists[$2]}" "${filter[@]}" --quiet
+}
+
+declare -A times=()
+dd_times=()
+for ((round = 0; round <= runs; round++)); do
+    rm -f -- "$work/dd.scp"
+    timed dd if="$world" of="$work/dd.scp" bs=1M
+    ((round == 0)) || dd_times+=("$wall")
+    for c in "${!bench_case_names[@]}"; do
+        for m in "${!bench_mode_names[@]}"; do
+            order=("${builds[@]}")
+            ((round % 2)) || order=(new old)
+            for b in "${order[@]}"; do
+                if ((round == 0)); then
+                    # Untimed: each build's reference output.
+                    run "$b" "$c" "$m" "$work/ref-$b-$c-$m.scp"
+                    continue
+                fi
+                run "$b" "$c" "$m" "$work/out.scp"
+                times[$b-$c-$m]+=" $wall"
+                if ! cmp -s -- "$work/out.scp" "$work/ref-$b-$c-$m.scp"; then
+                    echo "versus.sh: round $round of the $b build wrote another output than its first run" >&2
+                    exit 1
+                fi
+            done
+        done
+    done
+done
+rm -f -- "$work/dd.scp" "$work/out.scp"
+
+echo
+printf 'World %s bytes (%s); %d rounds, median wall times; dd bs=1M %s s (%s)\n' "$(stat -c %s -- "$world")" \
+    "$shape" "$runs" "$(median "${dd_times[@]}")" "${dd_times[*]}"
+format='%-30s %-10s %8s %8s %8s %7s %7s\n'
+# shellcheck disable=SC2059
+printf "$format" case contents "old s" "new s" new/old "old/dd" "new/dd"
+for c in "${!bench_case_names[@]}"; do
+    for m in "${!bench_mode_names[@]}"; do
+        # Word splitting of the space-separated times is wanted here.
+        # shellcheck disable=SC2086
+        o=$(median ${times[old-$c-$m]})
+        # shellcheck disable=SC2086
+        n=$(median ${times[new-$c-$m]})
+        dd=$(median "${dd_times[@]}")
+        # shellcheck disable=SC2059
+        printf "$format" "${bench_case_names[$c]}" "${bench_mode_names[$m]}" "$o" "$n" \
+            "$(awk -v a="$n" -v b="$o" 'BEGIN { printf "%.3f", a / b }')" \
+            "$(awk -v a="$o" -v b="$dd" 'BEGIN { printf "%.2f", a / b }')" \
+            "$(awk -v a="$n" -v b="$dd" 'BEGIN { printf "%.2f", a / b }')"
+        echo "  old:${times[old-$c-$m]}"
+        echo "  new:${times[new-$c-$m]}"
+    done
+done
