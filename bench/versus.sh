@@ -10,7 +10,8 @@
 #                                  [--shape=nested|flat|small]
 #
 # The world and its list come from the new build's scrubwell-worldgen. Each
-# build's timed outputs must match its own untimed first run (cmp); the two
+# build's timed outputs must match its own untimed first run (by cksum: eight
+# kept copies of the world crowded the page cache and slowed the runs); the two
 # builds are not compared with each other, since a build from before a change
 # to the format's rules may rightly write another output
 # (bench/compare-engines.sh compares them).
@@ -85,7 +86,7 @@ run() {
     timed "${program[$1]}" --input="$world" --output="$4" --list="$work/${bench_case_lists[$2]}" "${filter[@]}" --quiet
 }
 
-declare -A times=()
+declare -A times=() sums=()
 dd_times=()
 for ((round = 0; round <= runs; round++)); do
     rm -f -- "$work/dd.scp"
@@ -96,14 +97,15 @@ for ((round = 0; round <= runs; round++)); do
             order=("${builds[@]}")
             ((round % 2)) || order=(new old)
             for b in "${order[@]}"; do
+                run "$b" "$c" "$m" "$work/out.scp"
+                sum=$(cksum <"$work/out.scp")
                 if ((round == 0)); then
                     # Untimed: each build's reference output.
-                    run "$b" "$c" "$m" "$work/ref-$b-$c-$m.scp"
+                    sums[$b-$c-$m]=$sum
                     continue
                 fi
-                run "$b" "$c" "$m" "$work/out.scp"
                 times[$b-$c-$m]+=" $wall"
-                if ! cmp -s -- "$work/out.scp" "$work/ref-$b-$c-$m.scp"; then
+                if [[ $sum != "${sums[$b-$c-$m]}" ]]; then
                     echo "versus.sh: round $round of the $b build wrote another output than its first run" >&2
                     exit 1
                 fi
