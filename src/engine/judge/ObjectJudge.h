@@ -91,9 +91,15 @@ inline bool SelectedByEveryFilter(const RunOptions& options, const JudgeLists& l
 // The verdicts as a run whose contents follow their holder needs them: the
 // filters that read the object's lines and-ed (the property filter asked
 // only when the item filter selects the object), the place ones apart.
-// Inline: once per block, where the compiler might not see it worth it.
+// 'everyPlace': whether the place verdicts are wanted of an object its lines
+// do not select. That run's first pass wants them of every object, since a
+// holder's place decides for its contents; a pass that judges each object by
+// itself does not, and leaves them unasked (not selecting), as
+// SelectedByEveryFilter does: 20 rectangles asked of every object cost a run
+// by own lines 12 % more instructions. Inline: once per block, where the
+// compiler might not see it worth it.
 [[gnu::always_inline]] inline OwnVerdicts OwnVerdictsOf(const RunOptions& options, const JudgeLists& lists,
-                                                       const ObjectFacts& facts, bool hasPosition) {
+                                                       const ObjectFacts& facts, bool hasPosition, bool everyPlace) {
     OwnVerdicts verdicts;
     if (NoFilterSelects(facts)) {
         verdicts.LinesSelected = verdicts.PlaceSelected = verdicts.FacetSelected = false;
@@ -102,6 +108,10 @@ inline bool SelectedByEveryFilter(const RunOptions& options, const JudgeLists& l
     }
     verdicts.LinesSelected = ItemSelects(options, lists, facts) && PropertySelects(options, lists, facts);
     verdicts.HasPosition = hasPosition;
+    if (!everyPlace && !verdicts.LinesSelected) {
+        verdicts.PlaceSelected = verdicts.FacetSelected = false;
+        return verdicts;
+    }
     verdicts.PlaceSelected = PlaceSelects(options, lists, facts);
     verdicts.FacetSelected = FacetSelects(options, lists, facts);
     return verdicts;

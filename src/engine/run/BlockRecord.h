@@ -67,7 +67,8 @@ struct BlockRecord {
 // only the first pass of a run whose contents follow their holder needs the
 // serials, and its second pass has every verdict already, so it needs
 // neither the item code nor the place: only where the position lines are,
-// for what they leave to the objects after them.
+// for what they leave to the objects after them. The first pass also needs
+// the place verdicts of every object (see OwnVerdictsOf).
 struct RecordJudge {
     const RunOptions& Options;
     JudgeLists Lists;
@@ -75,6 +76,7 @@ struct RecordJudge {
     bool FindSerials = true;
     bool Judge = true;
     bool ReadPlace = true;
+    bool EveryPlace = true;
 };
 
 // The record of the plain block 'marks' describe (the next unread bytes of
@@ -120,7 +122,7 @@ struct RecordJudge {
         lines.SetBorrowed(buffered.substr(start, marks.End - start), header, true);
         facts.Lines = &lines;
     }
-    record.Verdicts = OwnVerdictsOf(judge.Options, judge.Lists, facts, record.PositionSet);
+    record.Verdicts = OwnVerdictsOf(judge.Options, judge.Lists, facts, record.PositionSet, judge.EveryPlace);
     return true;
 }
 

@@ -46,8 +46,9 @@ struct AheadJudge {
     bool FindSerials = true;
     bool Judge = true;
     bool ReadPlace = true;
+    bool EveryPlace = true;
     RecordJudge View() const {
-        return {Options, Lists.View(FacetNumber), Generation, FindSerials, Judge, ReadPlace};
+        return {Options, Lists.View(FacetNumber), Generation, FindSerials, Judge, ReadPlace, EveryPlace};
     }
 };
 

@@ -7,7 +7,7 @@ bool RunLists::SelectsForRemoval(const RunOptions& options, const WorldObject& o
 }
 
 OwnVerdicts RunLists::VerdictsOn(const RunOptions& options, const ObjectFacts& facts, bool positionSet) const {
-    return OwnVerdictsOf(options, Lists(), facts, positionSet);
+    return OwnVerdictsOf(options, Lists(), facts, positionSet, true);
 }
 
 // With contents following, every decision was made in the first pass, so a

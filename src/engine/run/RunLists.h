@@ -35,8 +35,10 @@ public:
     bool SelectsForRemoval(const RunOptions& options, const ObjectFacts& facts) const {
         return SelectedByEveryFilter(options, Lists(), facts);
     }
-    // 'positionSet': a position line of the object set the position (its
-    // record's PositionSet); else the place verdicts are not kept.
+    // For the first pass of a run whose contents follow, which wants every
+    // object's place verdicts. 'positionSet': a position line of the object
+    // set the position (its record's PositionSet); else the place verdicts
+    // are not kept.
     OwnVerdicts VerdictsOn(const RunOptions& options, const ObjectFacts& facts, bool positionSet) const;
 
     // From the start of the pass that writes; 'decided': every decision was

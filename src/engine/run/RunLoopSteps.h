@@ -153,7 +153,8 @@ const BlockRecord* RunLoop::RecordReadAhead(Pass& pass, uint64_t& closings, std:
 RecordJudge RunLoop::JudgeNow(const RunOptions& options, AheadPass pass) const {
     // A record keeps no item code: a report reads it from the header.
     const bool judges = ReadsItemCodes(pass, false);
-    return {options, lists_.Lists(), engine_.Filters.Generation(), pass == AheadPass::Index, judges, judges};
+    const bool index = pass == AheadPass::Index;
+    return {options, lists_.Lists(), engine_.Filters.Generation(), index, judges, judges, index};
 }
 
 // The record of the plain block at the input's next unread byte, made by the

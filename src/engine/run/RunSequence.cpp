@@ -162,7 +162,7 @@ bool FilterRun::RunSequence::StartReadingAhead(const RunOptions& options, ParseA
     const JudgeLists lists = Run.lists_.Lists();
     AheadJudge judge{options, Run.lists_.Copies(), lists.FacetNumber};
     judge.Generation = Run.engine_.Filters.Generation();
-    judge.FindSerials = pass == AheadPass::Index;
+    judge.FindSerials = judge.EveryPlace = pass == AheadPass::Index;
     judge.Judge = judge.ReadPlace = ReadsItemCodes(pass, false);  // as RunLoop::JudgeNow
     ahead.SetWhileWaiting([&run = Run] {
         run.host_.PumpEventsWhileWaiting();
