@@ -3,7 +3,9 @@
 # world: every round runs dd bs=1M, then each filter case in each contents
 # mode with both builds, the order of the two swapped from round to round,
 # so that a slow stretch of the machine falls on both alike. Prints the
-# medians and the new build's over the old one's. For fewer processors run
+# medians of the wall, user and system times and the new build's wall time
+# over the old one's: where the system's time scatters, the user time still
+# shows what each engine costs. For fewer processors run
 # it under taskset, whose choice every command inherits:
 #
 #   taskset -c 0,1 bench/versus.sh --old=DIR --new=DIR [--size=1G] [--runs=9]
@@ -45,6 +47,10 @@ worldgen=$new/bench/scrubwell-worldgen
 builds=(old new)
 declare -A program=([old]=$old/src/batch/scrubwell-batch [new]=$new/src/batch/scrubwell-batch)
 bench_require_built "$new" "${program[old]}" "${program[new]}" "$worldgen"
+if ! /usr/bin/time -f %U -o /dev/null true 2>/dev/null; then
+    echo "versus.sh: GNU time is needed at /usr/bin/time (Debian package 'time')" >&2
+    exit 1
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/scrubwell-versus.XXXXXX")
 trap 'rm -rf -- "$work"' EXIT
@@ -58,11 +64,12 @@ echo "Generating a $size $shape world in $work"
 bench_probe_contents "${program[old]}" "$work" "$work/filter.lst"
 [[ -z $bench_contents_note ]] || { echo "versus.sh: $bench_contents_note" >&2; exit 1; }
 
-# Sets wall to the seconds COMMAND... took; its standard output goes nowhere.
-wall=0
+# Sets wall to the seconds COMMAND... took and user and system to its
+# processor seconds; its standard output goes nowhere.
+wall=0 user=0 system=0
 timed() {
     local start=$EPOCHREALTIME status=0
-    "$@" >/dev/null 2>"$work/stderr.txt" || status=$?
+    /usr/bin/time -f '%U %S' -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" || status=$?
     if ((status != 0)); then
         echo "versus.sh: this command failed (exit $status):" >&2
         printf '  %q' "$@" >&2
@@ -71,6 +78,7 @@ timed() {
         exit 1
     fi
     wall=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
+    read -r user system <"$work/time.txt"
 }
 
 median() {
@@ -86,7 +94,7 @@ run() {
     timed "${program[$1]}" --input="$world" --output="$4" --list="$work/${bench_case_lists[$2]}" "${filter[@]}" --quiet
 }
 
-declare -A times=() sums=()
+declare -A times=() users=() systems=() sums=()
 dd_times=()
 for ((round = 0; round <= runs; round++)); do
     rm -f -- "$work/dd.scp"
@@ -105,6 +113,8 @@ for ((round = 0; round <= runs; round++)); do
                     continue
                 fi
                 times[$b-$c-$m]+=" $wall"
+                users[$b-$c-$m]+=" $user"
+                systems[$b-$c-$m]+=" $system"
                 if [[ $sum != "${sums[$b-$c-$m]}" ]]; then
                     echo "versus.sh: round $round of the $b build wrote another output than its first run" >&2
                     exit 1
@@ -118,23 +128,26 @@ rm -f -- "$work/dd.scp" "$work/out.scp"
 echo
 printf 'World %s bytes (%s); %d rounds, median wall times; dd bs=1M %s s (%s)\n' "$(stat -c %s -- "$world")" \
     "$shape" "$runs" "$(median "${dd_times[@]}")" "${dd_times[*]}"
-format='%-30s %-10s %8s %8s %8s %7s %7s\n'
+format='%-30s %-10s %8s %8s %8s %7s %7s %8s %8s %8s %8s\n'
 # shellcheck disable=SC2059
-printf "$format" case contents "old s" "new s" new/old "old/dd" "new/dd"
+printf "$format" case contents "old s" "new s" new/old "old/dd" "new/dd" "old usr" "new usr" "old sys" "new sys"
 for c in "${!bench_case_names[@]}"; do
     for m in "${!bench_mode_names[@]}"; do
+        key=$c-$m
         # Word splitting of the space-separated times is wanted here.
         # shellcheck disable=SC2086
-        o=$(median ${times[old-$c-$m]})
+        o=$(median ${times[old-$key]})
         # shellcheck disable=SC2086
-        n=$(median ${times[new-$c-$m]})
+        n=$(median ${times[new-$key]})
         dd=$(median "${dd_times[@]}")
-        # shellcheck disable=SC2059
+        # shellcheck disable=SC2059,SC2086
         printf "$format" "${bench_case_names[$c]}" "${bench_mode_names[$m]}" "$o" "$n" \
             "$(awk -v a="$n" -v b="$o" 'BEGIN { printf "%.3f", a / b }')" \
             "$(awk -v a="$o" -v b="$dd" 'BEGIN { printf "%.2f", a / b }')" \
-            "$(awk -v a="$n" -v b="$dd" 'BEGIN { printf "%.2f", a / b }')"
-        echo "  old:${times[old-$c-$m]}"
-        echo "  new:${times[new-$c-$m]}"
+            "$(awk -v a="$n" -v b="$dd" 'BEGIN { printf "%.2f", a / b }')" \
+            "$(median ${users[old-$key]})" "$(median ${users[new-$key]})" \
+            "$(median ${systems[old-$key]})" "$(median ${systems[new-$key]})"
+        echo "  old:${times[old-$key]}"
+        echo "  new:${times[new-$key]}"
     done
 done
