@@ -158,11 +158,6 @@ timed() {
     peak_kb=$(tail -n 1 "$work/time.txt")
 }
 
-median() {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
-        END { if (NR % 2) printf "%.6f", v[(NR + 1) / 2]; else printf "%.6f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "n/a" }'
 }
@@ -291,9 +286,9 @@ for ((run = 1; run <= runs; run++)); do
     echo "$line s"
 done
 
-cat_median=$(median "${cat_times[@]}")
-dd_median=$(median "${dd_times[@]}")
-sync_median=$(median "${sync_times[@]}")
+cat_median=$(bench_median "${cat_times[@]}")
+dd_median=$(bench_median "${dd_times[@]}")
+sync_median=$(bench_median "${sync_times[@]}")
 
 world_kind=$shape
 [[ $codes == named ]] || world_kind+=", $codes codes"
@@ -316,9 +311,9 @@ echo "${header//?/-}"
 for ((v = 0; v < variants; v++)); do
     # Word splitting of the space-separated times is wanted here.
     # shellcheck disable=SC2086
-    batch_median=$(median ${batch_times[$v]})
+    batch_median=$(bench_median ${batch_times[$v]})
     # shellcheck disable=SC2086
-    dry_median=$(median ${dry_times[$v]})
+    dry_median=$(bench_median ${dry_times[$v]})
     fits=yes
     ((batch_peak[v] <= bench_allowance_kib)) || fits=NO
     row=$(printf "$format" "${variant_names[$v]}" "${variant_modes[$v]}" "$(printf '%.3f' "$batch_median")" \
@@ -327,11 +322,11 @@ for ((v = 0; v < variants; v++)); do
         "$(printf '%.3f' "$dry_median")" "$(ratio "$dry_median" "$batch_median")" "$(mib "${dry_peak[v]}")")
     if [[ -n $gui ]]; then
         # shellcheck disable=SC2086
-        gui_median=$(median ${gui_times[$v]})
+        gui_median=$(bench_median ${gui_times[$v]})
         # shellcheck disable=SC2086
-        gui_run_median=$(median ${gui_run_times[$v]})
+        gui_run_median=$(bench_median ${gui_run_times[$v]})
         # shellcheck disable=SC2086
-        report_median=$(median ${report_times[$v]})
+        report_median=$(bench_median ${report_times[$v]})
         row+=$(printf ' %7.3f %10s %7.3f %9s %8s %7s %9.3f %10s' "$gui_median" "$(ratio "$gui_median" "$batch_median")" \
             "$gui_run_median" "$(ratio "$gui_run_median" "$batch_median")" "$(mib "${gui_peak[v]}")" "${gui_same[v]}" \
             "$report_median" "$(ratio "$gui_run_median" "$report_median")")

@@ -1,5 +1,6 @@
-# Sourced by bench.sh and instructions.sh: the filter cases, the contents
-# modes the batch accepts, and the memory allowance of a generated world.
+# Sourced by bench.sh, instructions.sh and versus.sh: the filter cases, the
+# contents modes the batch accepts, the memory allowance of a generated world
+# and the median of a round's times.
 # shellcheck shell=bash
 # The variables set here are read by the scripts that source this file, and
 # bench_root and worldgen are theirs.
@@ -45,6 +46,12 @@ bench_codes() {
             exit 2
             ;;
     esac
+}
+
+# The median of the numbers given, to six places.
+bench_median() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+        END { if (NR % 2) printf "%.6f", v[(NR + 1) / 2]; else printf "%.6f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # Exits with a hint when a program the benchmark needs has not been built.

@@ -81,11 +81,6 @@ timed() {
     read -r user system <"$work/time.txt"
 }
 
-median() {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
-        END { if (NR % 2) printf "%.3f", v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
 # Usage: run BUILD CASE MODE OUTPUT
 run() {
     local filter
@@ -126,27 +121,28 @@ done
 rm -f -- "$work/dd.scp" "$work/out.scp"
 
 echo
-printf 'World %s bytes (%s); %d rounds, median wall times; dd bs=1M %s s (%s)\n' "$(stat -c %s -- "$world")" \
-    "$shape" "$runs" "$(median "${dd_times[@]}")" "${dd_times[*]}"
-format='%-30s %-10s %8s %8s %8s %7s %7s %8s %8s %8s %8s\n'
+printf 'World %s bytes (%s); %d rounds, median wall times; dd bs=1M %.3f s (%s)\n' "$(stat -c %s -- "$world")" \
+    "$shape" "$runs" "$(bench_median "${dd_times[@]}")" "${dd_times[*]}"
+format='%-30s %-10s %8.3f %8.3f %8s %7s %7s %8.3f %8.3f %8.3f %8.3f\n'
+header_format='%-30s %-10s %8s %8s %8s %7s %7s %8s %8s %8s %8s\n'
 # shellcheck disable=SC2059
-printf "$format" case contents "old s" "new s" new/old "old/dd" "new/dd" "old usr" "new usr" "old sys" "new sys"
+printf "$header_format" case contents "old s" "new s" new/old "old/dd" "new/dd" "old usr" "new usr" "old sys" "new sys"
 for c in "${!bench_case_names[@]}"; do
     for m in "${!bench_mode_names[@]}"; do
         key=$c-$m
         # Word splitting of the space-separated times is wanted here.
         # shellcheck disable=SC2086
-        o=$(median ${times[old-$key]})
+        o=$(bench_median ${times[old-$key]})
         # shellcheck disable=SC2086
-        n=$(median ${times[new-$key]})
-        dd=$(median "${dd_times[@]}")
+        n=$(bench_median ${times[new-$key]})
+        dd=$(bench_median "${dd_times[@]}")
         # shellcheck disable=SC2059,SC2086
         printf "$format" "${bench_case_names[$c]}" "${bench_mode_names[$m]}" "$o" "$n" \
             "$(awk -v a="$n" -v b="$o" 'BEGIN { printf "%.3f", a / b }')" \
             "$(awk -v a="$o" -v b="$dd" 'BEGIN { printf "%.2f", a / b }')" \
             "$(awk -v a="$n" -v b="$dd" 'BEGIN { printf "%.2f", a / b }')" \
-            "$(median ${users[old-$key]})" "$(median ${users[new-$key]})" \
-            "$(median ${systems[old-$key]})" "$(median ${systems[new-$key]})"
+            "$(bench_median ${users[old-$key]})" "$(bench_median ${users[new-$key]})" \
+            "$(bench_median ${systems[old-$key]})" "$(bench_median ${systems[new-$key]})"
         echo "  old:${times[old-$key]}"
         echo "  new:${times[new-$key]}"
     done
